@@ -1,0 +1,65 @@
+# Front door over CMake. `make` builds everything, `make test` runs every test,
+# `make run` starts the program. Each installs the Debian packages it needs first.
+
+SHELL := /bin/bash
+.DEFAULT_GOAL := all
+
+BUILD := build
+WINE_SESSION := tests/wine/session.sh $(BUILD)/wine-prefix
+
+NATIVE_PACKAGES := cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev time
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
+	xvfb xauth xdotool xclip imagemagick zip
+
+.PHONY: all native asan windows run test test-native test-asan test-windows deps clean
+
+all: native windows
+
+# Installs whichever of the packages are missing (as root, or through sudo).
+define install_missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null \
+		| grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+		echo "Installing:" $$missing; \
+		sudo=$$([ "$$(id -u)" = 0 ] || echo sudo); \
+		$$sudo apt-get update -q && \
+		DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -q --no-install-recommends $$missing; \
+	fi
+endef
+
+deps-native:
+	$(call install_missing,$(NATIVE_PACKAGES))
+
+deps-windows:
+	$(call install_missing,$(WINDOWS_PACKAGES))
+
+deps: deps-native deps-windows
+
+native: deps-native
+	cmake --preset native
+	cmake --build --preset native
+
+asan: deps-native
+	cmake --preset asan
+	cmake --build --preset asan
+
+windows: deps-windows
+	cmake --preset windows
+	cmake --build --preset windows
+
+run: native
+	$(BUILD)/native/bin/vandrel-cli examples/players.txt
+
+test-native: native
+	ctest --preset native
+
+test-asan: asan
+	ctest --preset asan
+
+test-windows: windows
+	$(WINE_SESSION) ctest --preset windows
+
+test: test-native test-asan test-windows
+
+clean:
+	rm -rf $(BUILD)

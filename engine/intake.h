@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "name_list.h"
+#include "text_codec.h"
+
+// Roster intake and the duplicate check. The roster and the duplicate list are
+// program-wide; a generation empties them with Clear and feeds every input line,
+// in order, to TakeLine.
+namespace vandrel::intake {
+
+inline constexpr char kHostMarker = '*';
+
+void Clear();
+
+// Adds one input line (without its line break) to the roster: empty lines and a lone
+// host marker are ignored; any other line becomes an entry, and its base name joins
+// the duplicate list the first time it repeats an earlier entry's base name.
+void TakeLine(std::u16string_view line, const TextCodec& codec);
+
+// The entry without one trailing host marker, unless the entry is that marker alone.
+std::string_view BaseName(std::string_view entry);
+
+const NameList& Roster();
+const NameList& DuplicateList();
+
+// The message listing the duplicate players, one per line, each line ended by CR LF.
+std::u16string DuplicateReport(const TextCodec& codec);
+
+}  // namespace vandrel::intake
