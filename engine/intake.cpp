@@ -1,0 +1,125 @@
+#include "intake.h"
+
+#include <cstdint>
+
+#include "position_index.h"
+#include "roster_access.h"
+
+namespace vandrel::intake {
+namespace {
+
+using vandrel::detail::HashText;
+using vandrel::detail::PositionIndex;
+
+// Program-wide state of Part 1.1. Besides the two lists it keeps two indexes: the base
+// names of the roster's entries (by roster position, the first entry with each base name)
+// and the names of the duplicate list (by list position). They answer the look-ups of the
+// Part's quadratic scan in expected constant time; the lists alone are the state the Part
+// describes, and the indexes always agree with them.
+NameList roster;
+NameList duplicateList;
+PositionIndex rosterIndex;
+PositionIndex duplicateIndex;
+bool rosterIndexStale = false;  // set when the draw has rewritten the roster
+
+auto RosterBaseNameAt() {
+    return [](std::uint32_t position) { return BaseName(roster[position]); };
+}
+
+auto DuplicateAt() {
+    return [](std::uint32_t position) { return duplicateList[position]; };
+}
+
+void RebuildRosterIndex() {
+    rosterIndex.Release();
+    rosterIndex.ReserveFor(roster.Size());
+    for (std::size_t position = 0; position < roster.Size(); ++position) {
+        const std::string_view base = BaseName(roster[position]);
+        const std::uint32_t hash = HashText(base);
+        const auto probe = rosterIndex.Find(base, hash, RosterBaseNameAt());
+        if (probe.position == PositionIndex::kNone) {
+            rosterIndex.Insert(probe, hash, static_cast<std::uint32_t>(position));
+        }
+    }
+    rosterIndexStale = false;
+}
+
+}  // namespace
+
+namespace detail {
+
+NameList& RosterForRewrite() {
+    rosterIndexStale = true;
+    rosterIndex.Release();
+    return roster;
+}
+
+}  // namespace detail
+
+void Clear() {
+    roster.Clear();
+    duplicateList.Clear();
+    rosterIndex.Release();
+    duplicateIndex.Release();
+    rosterIndexStale = false;
+}
+
+std::string_view BaseName(std::string_view entry) {
+    if (entry.size() > 1 && entry.back() == kHostMarker) {
+        entry.remove_suffix(1);
+    }
+    return entry;
+}
+
+void TakeLine(std::u16string_view line, const TextCodec& codec) {
+    // Steps 1 and 2: empty lines and a lone host marker, tested on the wide line.
+    if (line.empty() || (line.size() == 1 && line[0] == char16_t{kHostMarker})) {
+        return;
+    }
+    // Step 3: the entry and its base name.
+    const std::string entry = codec.narrow(line);
+    const std::string_view base = BaseName(entry);
+    const std::uint32_t hash = HashText(base);
+
+    // Step 4: an earlier entry with the same base name lists the base name once.
+    if (rosterIndexStale) {
+        RebuildRosterIndex();
+    }
+    rosterIndex.ReserveFor(rosterIndex.Size() + 1);
+    const auto earlier = rosterIndex.Find(base, hash, RosterBaseNameAt());
+    if (earlier.position != PositionIndex::kNone) {
+        duplicateIndex.ReserveFor(duplicateIndex.Size() + 1);
+        const auto listed = duplicateIndex.Find(base, hash, DuplicateAt());
+        if (listed.position == PositionIndex::kNone) {
+            duplicateList.Append(base);
+            duplicateIndex.Insert(listed, hash,
+                                  static_cast<std::uint32_t>(duplicateList.Size() - 1));
+        }
+    }
+
+    // Step 5: the entry joins the roster unchanged.
+    roster.Append(entry);
+    if (earlier.position == PositionIndex::kNone) {
+        rosterIndex.Insert(earlier, hash, static_cast<std::uint32_t>(roster.Size() - 1));
+    }
+}
+
+const NameList& Roster() { return roster; }
+
+const NameList& DuplicateList() { return duplicateList; }
+
+std::u16string DuplicateReport(const TextCodec& codec) {
+    // Heading, name and line break are converted one by one, as Part 1.1 builds it.
+    const std::u16string lineBreak = codec.widen("\r\n");
+    std::u16string report =
+        codec.widen("Whoops! It seems like you have accidentally added some duplicate players: ");
+    report += lineBreak;
+    report += lineBreak;
+    for (std::size_t i = 0; i < duplicateList.Size(); ++i) {
+        report += codec.widen(duplicateList[i]);
+        report += lineBreak;
+    }
+    return report;
+}
+
+}  // namespace vandrel::intake

@@ -1,0 +1,82 @@
+#include "position_index.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+namespace vandrel::detail {
+namespace {
+
+std::uint64_t Load(const char* bytes, std::size_t count) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, count);
+    return word;
+}
+
+std::uint64_t Mix(std::uint64_t h) {
+    h *= 0xBF58476D1CE4E5B9ULL;
+    return h ^ (h >> 29);
+}
+
+// The table keeps its load at or below 7/10.
+bool Fits(std::size_t count, std::size_t slots) {
+    return count <= slots / 10 * 7 + slots % 10 * 7 / 10;
+}
+
+}  // namespace
+
+std::uint32_t HashText(std::string_view text) {
+    const char* bytes = text.data();
+    std::size_t left = text.size();
+    std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ (left * 0xFF51AFD7ED558CCDULL);
+    while (left >= 8) {
+        h = Mix(h ^ Load(bytes, 8));
+        bytes += 8;
+        left -= 8;
+    }
+    if (left > 0) {
+        h = Mix(h ^ Load(bytes, left));
+    }
+    // The finaliser of SplitMix64.
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBULL;
+    h ^= h >> 31;
+    return static_cast<std::uint32_t>(h >> 32);
+}
+
+void PositionIndex::ReserveFor(std::size_t count) {
+    std::size_t slots = slots_.empty() ? 16 : slots_.size();
+    unsigned bits = slots_.empty() ? 4 : 32 - shift_;
+    if (!slots_.empty() && Fits(count, slots)) {
+        return;
+    }
+    while (!Fits(count, slots)) {
+        if (bits == 32) {
+            throw std::length_error("vandrel: too many names for the duplicate index");
+        }
+        slots <<= 1;
+        ++bits;
+    }
+    std::vector<Slot> grown(slots, Slot{0, kNone});
+    const std::size_t mask = slots - 1;
+    const unsigned shift = 32 - bits;
+    for (const Slot& s : slots_) {
+        if (s.position != kNone) {
+            std::size_t slot = static_cast<std::size_t>(s.hash >> shift) & mask;
+            while (grown[slot].position != kNone) {
+                slot = (slot + 1) & mask;
+            }
+            grown[slot] = s;
+        }
+    }
+    slots_ = std::move(grown);
+    shift_ = shift;
+}
+
+void PositionIndex::Release() {
+    std::vector<Slot>().swap(slots_);
+    size_ = 0;
+    shift_ = 32;
+}
+
+}  // namespace vandrel::detail

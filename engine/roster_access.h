@@ -1,0 +1,12 @@
+#pragma once
+
+#include "name_list.h"
+
+// Engine-internal: how draw and pairing (Part 1.2) reaches the roster that intake owns.
+namespace vandrel::intake::detail {
+
+// The roster, to be rewritten as the draw order. The duplicate index no longer matches
+// it then, so intake rebuilds the index before it takes another line.
+NameList& RosterForRewrite();
+
+}  // namespace vandrel::intake::detail
