@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "text_codec.h"
+
+// UTF-8 for the command line: the strict decoder that checks every input line, and the
+// codec (UTF-16 <-> UTF-8) that the CLI hands to the engine.
+namespace vandrel::cli {
+
+// Why a line is not acceptable UTF-8 text.
+enum class Utf8Fault {
+    kNone,
+    kNul,                // a NUL byte (valid UTF-8, but no name holds one)
+    kStrayContinuation,  // a continuation byte (0x80-0xBF) with no lead byte before it
+    kInvalidByte,        // a byte that never occurs in UTF-8 (0xF8-0xFF)
+    kOverlong,           // a longer form than the code point needs (0xC0, 0xC1, 0xE0 0x80.., ...)
+    kSurrogate,          // an encoded UTF-16 surrogate, U+D800 to U+DFFF
+    kAboveMaximum,       // a code point above U+10FFFF
+    kTruncated,          // a lead byte without all the continuation bytes it announces
+};
+
+struct Utf8Check {
+    Utf8Fault fault = Utf8Fault::kNone;
+    std::size_t offset = 0;  // of the first byte of the faulty sequence
+
+    [[nodiscard]] bool Ok() const { return fault == Utf8Fault::kNone; }
+};
+
+// Decodes `bytes` as strict UTF-8 into `out` (replacing its content) and reports the
+// first fault, if any; `out` is unspecified after a fault. NUL counts as a fault.
+Utf8Check DecodeUtf8(std::string_view bytes, std::u16string& out);
+
+// What a fault means, in words for a message: "overlong encoding", ...
+std::string_view DescribeUtf8Fault(Utf8Fault fault);
+
+// Encodes UTF-16 as UTF-8 into `out` (replacing its content). An unpaired surrogate
+// becomes U+FFFD, as the platform's conversion to UTF-8 without flags does.
+void EncodeUtf8(std::u16string_view text, std::string& out);
+
+// Decodes UTF-8 leniently: every maximal invalid sequence becomes U+FFFD (NUL stays NUL).
+std::u16string WidenUtf8(std::string_view bytes);
+
+// The CLI's pair of conversions: narrow = UTF-16 -> UTF-8 (EncodeUtf8), widen = UTF-8 ->
+// UTF-16 (WidenUtf8). On text that DecodeUtf8 accepts they are exact inverses.
+const TextCodec& Utf8Codec();
+
+}  // namespace vandrel::cli
