@@ -1,0 +1,7 @@
+#include "vandrel_dlg.h"
+
+void CVandrelDlg::OnGeneratePairings() {}
+
+void CVandrelDlg::OnCopyToClipboard() {}
+
+void CVandrelDlg::OnAbout() {}

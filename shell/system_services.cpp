@@ -1,0 +1,5 @@
+#include "system_services.h"
+
+std::uint32_t ReadTickCount() { return GetTickCount(); }
+
+HGLOBAL AllocateGlobal(UINT flags, SIZE_T bytes) { return GlobalAlloc(flags, bytes); }
