@@ -1,0 +1,355 @@
+// The contract of vandrel-cli, checked on the built binary as a child process.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "draw.h"
+#include "intake.h"
+#include "utf8.h"
+
+namespace {
+
+const std::string kCli = VANDREL_CLI_PATH;
+const std::string kTooFew =
+    "It looks like you forgot to enter at least two names! Please try again.\n";
+const std::string kWhoops =
+    "Whoops! It seems like you have accidentally added some duplicate players: \n\n";
+
+struct Outcome {
+    int exit = -1;
+    std::string out;
+    std::string err;
+};
+
+enum class Stdin { kText, kClosed };
+enum class Stdout { kCaptured, kFull };
+
+std::string TempPath(const std::string& name) {
+    static const std::string dir = [] {
+        const std::string path = VANDREL_TEST_TMPDIR;
+        ::mkdir(path.c_str(), 0755);
+        return path;
+    }();
+    static int counter = 0;
+    return dir + "/" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + name;
+}
+
+std::string WriteFile(const std::string& name, const std::string& bytes) {
+    const std::string path = TempPath(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+Outcome RunCli(const std::vector<std::string>& arguments, const std::string& input = "",
+               Stdin in = Stdin::kText, Stdout out = Stdout::kCaptured) {
+    const std::string inPath = WriteFile("in", input);
+    const std::string outPath = TempPath("out");
+    const std::string errPath = TempPath("err");
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(kCli.c_str()));
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int inFd = ::open(inPath.c_str(), O_RDONLY);
+        const int outFd = out == Stdout::kFull
+                              ? ::open("/dev/full", O_WRONLY)
+                              : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFd = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(inFd, 0);
+        ::dup2(outFd, 1);
+        ::dup2(errFd, 2);
+        if (in == Stdin::kClosed) {
+            ::close(0);
+        }
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    Outcome outcome;
+    outcome.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    outcome.out = out == Stdout::kFull ? "" : ReadFile(outPath);
+    outcome.err = ReadFile(errPath);
+    return outcome;
+}
+
+// The in-process engine's pairing text for the same lines and seed, as a reference.
+std::string EnginePairingText(const std::vector<std::string>& lines, std::uint32_t seed) {
+    vandrel::intake::Clear();
+    vandrel::draw::Clear();
+    for (const std::string& line : lines) {
+        vandrel::intake::TakeLine(vandrel::cli::WidenUtf8(line), vandrel::cli::Utf8Codec());
+    }
+    vandrel::draw::DrawAndPair([seed] { return seed; });
+    return vandrel::draw::PairingText();
+}
+
+TEST(Cli, WorkedDrawSeed0FromStandardInput) {
+    const Outcome o = RunCli({"--seed", "0"}, "Anna\nBob*\nCleo\nDan*\nEve");
+    EXPECT_EQ(o.exit, 0);
+    EXPECT_EQ(o.out, "Cleo vs. Dan\nAnna vs. Bob\nEve gets a free round.\n");
+    EXPECT_EQ(o.err, "seed: 0\n");
+}
+
+TEST(Cli, WorkedDrawSeed1WithCrLfFromAFile) {
+    const std::string file = WriteFile("players.txt", "Hal\nBob*\nDan*\nFinn*\n");
+    const Outcome o = RunCli({"--crlf", file, "--seed=1"});
+    EXPECT_EQ(o.exit, 0);
+    EXPECT_EQ(o.out, "Hal vs. Bob\r\nFinn vs. Dan (need a host)\r\n");
+    EXPECT_EQ(o.err, "seed: 1\n");
+}
+
+TEST(Cli, DashReadsStandardInput) {
+    const Outcome o = RunCli({"--seed", "0", "-"}, "Anna\nBob*\nCleo\nDan*\nEve\n");
+    EXPECT_EQ(o.exit, 0);
+    EXPECT_EQ(o.out, "Cleo vs. Dan\nAnna vs. Bob\nEve gets a free round.\n");
+}
+
+TEST(Cli, ByteOrderMarkAndCrLfLineBreaksAreNotPartOfNames) {
+    const std::string plain = RunCli({"--seed", "0"}, "Anna\nBob*\nCleo\nDan*\nEve").out;
+    for (const std::string input : {"\xEF\xBB\xBF"
+                                    "Anna\r\nBob*\r\nCleo\r\nDan*\r\nEve",
+                                    "Anna\r\nBob*\nCleo\r\nDan*\r\nEve\r",
+                                    "\xEF\xBB\xBF"
+                                    "Anna\nBob*\nCleo\nDan*\nEve\r\n"}) {
+        const Outcome o = RunCli({"--seed", "0"}, input);
+        EXPECT_EQ(o.exit, 0);
+        EXPECT_EQ(o.out, plain);
+    }
+}
+
+TEST(Cli, CrLfOutputIsThePairingTextByteForByte) {
+    std::vector<std::string> lines;
+    std::string input;
+    for (int i = 0; i < 1001; ++i) {
+        lines.push_back("Sp\xC3\xA4ler " + std::to_string(i) + (i % 3 == 0 ? "*" : ""));
+        input += lines.back() + "\n";
+    }
+    lines.emplace_back("");  // the text ends with a line break: an empty last line
+    const Outcome o = RunCli({"--seed", "987654", "--crlf"}, input);
+    EXPECT_EQ(o.exit, 0);
+    EXPECT_EQ(o.out, EnginePairingText(lines, 987654));
+    EXPECT_EQ(o.err, "seed: 987654\n");
+}
+
+std::string WithLf(const std::string& crLf) {
+    std::string lf;
+    for (std::size_t i = 0; i < crLf.size(); ++i) {
+        if (!(crLf[i] == '\r' && i + 1 < crLf.size() && crLf[i + 1] == '\n')) {
+            lf += crLf[i];
+        }
+    }
+    return lf;
+}
+
+TEST(Cli, NamesPassThroughByteForByte) {
+    const std::vector<std::string> lines{"J\xC3\xBCrgen*", "\xE5\xBC\xA0\xE4\xBC\x9F", " \t x\r",
+                                         "\xF0\x9F\x98\x80**", ""};
+    const Outcome o =
+        RunCli({"--seed", "3"},
+               "J\xC3\xBCrgen*\n\xE5\xBC\xA0\xE4\xBC\x9F\n \t x\r\r\n\xF0\x9F\x98\x80**\n");
+    EXPECT_EQ(o.exit, 0);
+    EXPECT_EQ(o.out, WithLf(EnginePairingText(lines, 3)));
+    EXPECT_NE(o.out.find("\xF0\x9F\x98\x80*"), std::string::npos);
+}
+
+TEST(Cli, TwoLinesWithOneNameGiveAFreeRound) {
+    const Outcome o = RunCli({"--seed", "5"}, "Anna\n");
+    EXPECT_EQ(o.exit, 0);
+    EXPECT_EQ(o.out, "Anna gets a free round.\n");
+}
+
+TEST(Cli, TwoEmptyLinesGiveNoPairs) {
+    const Outcome o = RunCli({"--seed", "5"}, "\n");
+    EXPECT_EQ(o.exit, 0);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "seed: 5\n");
+}
+
+TEST(Cli, EmptyAndLoneMarkerLinesAreIgnored) {
+    const Outcome o = RunCli({"--seed", "0"}, "\n*\nAnna\n\nBob*\n*\nCleo\nDan*\n\nEve\n*");
+    EXPECT_EQ(o.exit, 0);
+    EXPECT_EQ(o.out, "Cleo vs. Dan\nAnna vs. Bob\nEve gets a free round.\n");
+}
+
+TEST(Cli, FewerThanTwoLinesAreRefused) {
+    for (const std::string input : {"", "Anna", "Anna\r", "\xEF\xBB\xBF",
+                                    "\xEF\xBB\xBF"
+                                    "Anna"}) {
+        const Outcome o = RunCli({"--seed", "1"}, input);
+        EXPECT_EQ(o.exit, 1) << input;
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, kTooFew);
+    }
+}
+
+TEST(Cli, DuplicatesGiveTheReportWithLfLineBreaks) {
+    const Outcome o = RunCli({"--seed", "1"}, "Anna\nBob\nanna\nAnna*\nBob**\nBob*\nCleo\nBob\n");
+    EXPECT_EQ(o.exit, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, kWhoops + "Anna\nBob\n");
+}
+
+TEST(Cli, DuplicateReportKeepsUtf8Names) {
+    const Outcome o = RunCli({}, "M\xC3\xBCller\r\nM\xC3\xBCller*\r\n**\r\n**\r\n");
+    EXPECT_EQ(o.exit, 1);
+    EXPECT_EQ(o.err, kWhoops + "M\xC3\xBCller\n*\n");
+}
+
+struct BadText {
+    std::string input;
+    std::string message;
+};
+
+class InvalidText : public ::testing::TestWithParam<BadText> {};
+
+TEST_P(InvalidText, IsRefusedNamingTheLine) {
+    const Outcome o = RunCli({"--seed", "1"}, GetParam().input);
+    EXPECT_EQ(o.exit, 1);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, InvalidText,
+    ::testing::Values(
+        BadText{"Anna\nBob\nCl\xC0\xAFo\n",
+                "vandrel-cli: line 3 of standard input is not valid UTF-8: an overlong encoding at "
+                "byte 3\n"},
+        BadText{"\xED\xA0\x80\nBob\n",
+                "vandrel-cli: line 1 of standard input is not valid UTF-8: an encoded UTF-16 "
+                "surrogate (U+D800 to U+DFFF) at byte 1\n"},
+        BadText{"Anna\nBo\xE2\x82",
+                "vandrel-cli: line 2 of standard input is not valid UTF-8: a truncated multi-byte "
+                "sequence at byte 3\n"},
+        BadText{"Anna\n\x80"
+                "Bob",
+                "vandrel-cli: line 2 of standard input is not valid UTF-8: a continuation byte "
+                "without a lead byte at byte 1\n"},
+        BadText{std::string("Anna\nAnna\nB\0b\n", 14),
+                "vandrel-cli: line 3 of standard input holds a NUL byte at byte 2\n"},
+        BadText{"\xEF\xBB\xBF\xFF",
+                "vandrel-cli: line 1 of standard input is not valid UTF-8: a byte that never "
+                "occurs in UTF-8 at byte 1\n"}));
+
+TEST(Cli, InvalidTextInAFileNamesTheFile) {
+    const std::string file = WriteFile("bad.txt", "a\n\xF4\x90\x80\x80\n");
+    const Outcome o = RunCli({file});
+    EXPECT_EQ(o.exit, 1);
+    EXPECT_EQ(o.err, "vandrel-cli: line 2 of '" + file +
+                         "' is not valid UTF-8: a code point above U+10FFFF at byte 1\n");
+}
+
+struct Usage {
+    std::vector<std::string> arguments;
+    std::string message;
+};
+
+class UsageErrors : public ::testing::TestWithParam<Usage> {};
+
+TEST_P(UsageErrors, ExitWith2) {
+    const Outcome o = RunCli(GetParam().arguments, "Anna\nBob\n");
+    EXPECT_EQ(o.exit, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "vandrel-cli: " + GetParam().message +
+                         "\nTry 'vandrel-cli --help' for more information.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, UsageErrors,
+    ::testing::Values(
+        Usage{{"--bogus"}, "unknown option '--bogus'"},
+        Usage{{"--seed"}, "option '--seed' needs a value"},
+        Usage{{"--seed", "-1"},
+              "invalid seed '-1': expected a decimal number from 0 to 4294967295"},
+        Usage{{"--seed", "4294967296"},
+              "invalid seed '4294967296': expected a decimal number from 0 to 4294967295"},
+        Usage{{"--seed", "x"}, "invalid seed 'x': expected a decimal number from 0 to 4294967295"},
+        Usage{{"a.txt", "b.txt"}, "more than one FILE given ('a.txt' and 'b.txt')"}));
+
+TEST(Cli, LargestSeed) {
+    const Outcome o = RunCli({"--seed", "4294967295"}, "a\nb\n");
+    EXPECT_EQ(o.exit, 0);
+    EXPECT_EQ(o.err, "seed: 4294967295\n");
+}
+
+TEST(Cli, MissingFile) {
+    const std::string missing = TempPath("missing.txt");
+    const Outcome o = RunCli({missing});
+    EXPECT_EQ(o.exit, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "vandrel-cli: cannot read '" + missing + "': No such file or directory\n");
+}
+
+TEST(Cli, DirectoryAsFile) {
+    const Outcome o = RunCli({VANDREL_TEST_TMPDIR});
+    EXPECT_EQ(o.exit, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, std::string("vandrel-cli: cannot read '") + VANDREL_TEST_TMPDIR +
+                         "': Is a directory\n");
+}
+
+TEST(Cli, ClosedStandardInput) {
+    const Outcome o = RunCli({}, "", Stdin::kClosed);
+    EXPECT_EQ(o.exit, 2);
+    EXPECT_EQ(o.err, "vandrel-cli: cannot read standard input: Bad file descriptor\n");
+}
+
+TEST(Cli, UnwritableOutput) {
+    const Outcome o = RunCli({"--seed", "2"}, "a\nb\n", Stdin::kText, Stdout::kFull);
+    EXPECT_EQ(o.exit, 2);
+    EXPECT_EQ(o.err,
+              "seed: 2\nvandrel-cli: cannot write to standard output: No space left on device\n");
+}
+
+TEST(Cli, HelpAndVersion) {
+    const Outcome help = RunCli({"--help"});
+    EXPECT_EQ(help.exit, 0);
+    EXPECT_EQ(help.out.rfind("Usage: vandrel-cli [--seed N] [--crlf] [FILE]\n", 0), 0U);
+    EXPECT_EQ(help.err, "");
+    const Outcome version = RunCli({"--version"});
+    EXPECT_EQ(version.exit, 0);
+    EXPECT_EQ(version.out, "vandrel-cli 1.0.0.1\n");
+}
+
+TEST(Cli, WithoutSeedTheClockSeedIsReportedAndRepeatable) {
+    std::string input;
+    for (int i = 0; i < 50; ++i) {
+        input += "player " + std::to_string(i) + (i % 4 == 0 ? "*\n" : "\n");
+    }
+    const Outcome first = RunCli({}, input);
+    ASSERT_EQ(first.exit, 0);
+    ASSERT_EQ(first.err.rfind("seed: ", 0), 0U);
+    ASSERT_EQ(first.err.back(), '\n');
+    const std::string seed = first.err.substr(6, first.err.size() - 7);
+    ASSERT_FALSE(seed.empty());
+    EXPECT_EQ(seed.find_first_not_of("0123456789"), std::string::npos);
+    const Outcome again = RunCli({"--seed", seed}, input);
+    EXPECT_EQ(again.out, first.out);
+}
+
+TEST(Cli, LongLineOfTensOfMegabytes) {
+    const std::string name(20'000'000, 'n');
+    const Outcome o = RunCli({"--seed", "1"}, name + "\n" + name + "*\nx\n");
+    EXPECT_EQ(o.exit, 1);
+    EXPECT_EQ(o.err, kWhoops + name + "\n");
+}
+
+}  // namespace

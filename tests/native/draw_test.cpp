@@ -1,0 +1,251 @@
+#include "draw.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "generator.h"
+#include "intake.h"
+#include "test_codecs.h"
+
+namespace vandrel {
+namespace {
+
+using testing::Latin1;
+using testing::ToyCodePage;
+using testing::W;
+using Texts = std::vector<std::string>;
+
+void Intake(const Texts& lines) {
+    intake::Clear();
+    draw::Clear();
+    for (const std::string& line : lines) {
+        intake::TakeLine(W(line), Latin1());
+    }
+}
+
+Texts Generate(const Texts& lines, std::uint32_t seed) {
+    Intake(lines);
+    draw::DrawAndPair([seed] { return seed; });
+    return draw::PairingLines().ToVector();
+}
+
+// The worked draws of Part 1.2.
+TEST(Draw, WorkedDrawSeed0) {
+    EXPECT_EQ(Generate({"Anna", "Bob*", "Cleo", "Dan*", "Eve"}, 0),
+              (Texts{"Cleo vs. Dan", "Anna vs. Bob", "Eve gets a free round."}));
+    EXPECT_EQ(intake::Roster().ToVector(), (Texts{"Cleo", "Anna", "Eve", "Bob", "Dan"}));
+    EXPECT_EQ(draw::HostsList().ToVector(), (Texts{"Cleo", "Anna", "Eve"}));
+    EXPECT_EQ(draw::NonHostsList().ToVector(), (Texts{"Bob", "Dan"}));
+    EXPECT_EQ(draw::PairingText(), "Cleo vs. Dan\r\nAnna vs. Bob\r\nEve gets a free round.\r\n");
+}
+
+TEST(Draw, WorkedDrawSeed1) {
+    EXPECT_EQ(Generate({"Hal", "Bob*", "Dan*", "Finn*"}, 1),
+              (Texts{"Hal vs. Bob", "Finn vs. Dan (need a host)"}));
+    EXPECT_EQ(intake::Roster().ToVector(), (Texts{"Hal", "Finn", "Dan", "Bob"}));
+    EXPECT_EQ(draw::PairingText(), "Hal vs. Bob\r\nFinn vs. Dan (need a host)\r\n");
+}
+
+TEST(Draw, TheSeedIsReadAfterTheSplitAndBeforeTheShuffle) {
+    Intake({"Anna", "Bob*", "Cleo"});
+    int reads = 0;
+    draw::DrawAndPair([&] {
+        ++reads;
+        EXPECT_EQ(draw::HostsList().ToVector(), (Texts{"Anna", "Cleo"}));
+        EXPECT_EQ(draw::NonHostsList().ToVector(), Texts{"Bob"});
+        EXPECT_TRUE(draw::PairingLines().Empty());
+        return 0U;
+    });
+    EXPECT_EQ(reads, 1);
+}
+
+TEST(Draw, ShuffleContinuesOneSequenceFromTheSeed) {
+    Intake({"Anna", "Bob*"});
+    draw::Split();
+    draw::Shuffle(5);
+    // One entry in each list: 2 x 1000 attempts of two draws each.
+    Generator expected(5);
+    for (int i = 0; i < 4000; ++i) {
+        expected.Next();
+    }
+    EXPECT_EQ(ThreadGenerator().Next(), expected.Next());
+}
+
+TEST(Draw, EmptyListConsumesNoDraws) {
+    Intake({"Anna*", "Bob*"});
+    draw::Split();
+    draw::Shuffle(9);
+    Generator expected(9);
+    for (int i = 0; i < 2000; ++i) {
+        expected.Next();
+    }
+    EXPECT_EQ(ThreadGenerator().Next(), expected.Next());
+}
+
+// Pair without a shuffle lays out the lists in roster order, which makes the layout
+// rules visible.
+struct LayoutCase {
+    const char* what;
+    Texts roster;
+    Texts lines;
+};
+
+class Layout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(Layout, PairsFromTheOutsideIn) {
+    Intake(GetParam().roster);
+    draw::Split();
+    draw::Pair();
+    EXPECT_EQ(draw::PairingLines().ToVector(), GetParam().lines) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Part12, Layout,
+    ::testing::Values(LayoutCase{"empty roster", {}, {}},
+                      LayoutCase{"one entry", {"Solo"}, {"Solo gets a free round."}},
+                      LayoutCase{"one non-host", {"Solo*"}, {"Solo gets a free round."}},
+                      LayoutCase{"four non-hosts",
+                                 {"a*", "b*", "c*", "d*"},
+                                 {"a vs. d (need a host)", "b vs. c (need a host)"}},
+                      LayoutCase{"four hosts", {"a", "b", "c", "d"}, {"a vs. d", "b vs. c"}},
+                      LayoutCase{"one host, three non-hosts",
+                                 {"x*", "h", "y*", "z*"},
+                                 {"h vs. z", "x vs. y (need a host)"}},
+                      LayoutCase{"three hosts, two non-hosts",
+                                 {"a", "x*", "b", "y*", "c"},
+                                 {"a vs. y", "b vs. x", "c gets a free round."}},
+                      LayoutCase{"one host, two non-hosts",
+                                 {"a*", "h", "b*"},
+                                 {"h vs. b", "a gets a free round."}},
+                      LayoutCase{"non-host gets the free round",
+                                 {"h", "a*", "b*", "c*", "d*"},
+                                 {"h vs. d", "a vs. c (need a host)", "b gets a free round."}},
+                      LayoutCase{"two asterisks keep one", {"h", "x**"}, {"h vs. x*"}},
+                      LayoutCase{"blank after marker hosts", {"a* ", "b*"}, {"a*  vs. b"}},
+                      LayoutCase{"two entries", {"b*", "a"}, {"a vs. b"}}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(Draw, SplitMakesALoneMarkerAnEmptyNonHost) {
+    intake::Clear();
+    draw::Clear();
+    intake::TakeLine(u"h", ToyCodePage());
+    intake::TakeLine(u"\u2217", ToyCodePage());  // converts to the entry "*"
+    draw::Split();
+    EXPECT_EQ(draw::HostsList().ToVector(), Texts{"h"});
+    EXPECT_EQ(draw::NonHostsList().ToVector(), Texts{""});
+    draw::Pair();
+    EXPECT_EQ(draw::PairingLines().ToVector(), Texts{"h vs. "});
+}
+
+TEST(Draw, EmptyRosterGivesEmptyPairingText) {
+    EXPECT_TRUE(Generate({"", ""}, 3).empty());
+    EXPECT_EQ(draw::PairingText(), "");
+}
+
+TEST(Draw, ClearEmptiesTheDrawLists) {
+    Generate({"a", "b*", "c"}, 0);
+    draw::Clear();
+    EXPECT_TRUE(draw::HostsList().Empty());
+    EXPECT_TRUE(draw::NonHostsList().Empty());
+    EXPECT_TRUE(draw::PairingLines().Empty());
+}
+
+TEST(Draw, SameSeedSameLines) {
+    const Texts roster{"a", "b*", "c", "d", "e*", "f", "g*"};
+    const Texts first = Generate(roster, 4711);
+    EXPECT_EQ(Generate(roster, 4711), first);
+}
+
+// Part 1.2's shuffle and layout, written from the Part, on plain vectors.
+Texts ReferenceLines(const Texts& roster, std::uint32_t seed) {
+    Texts hosts;
+    Texts nonHosts;
+    for (const std::string& entry : roster) {
+        if (entry.back() == '*') {
+            nonHosts.push_back(entry.substr(0, entry.size() - 1));
+        } else {
+            hosts.push_back(entry);
+        }
+    }
+    Generator generator(seed);
+    for (Texts* list : {&hosts, &nonHosts}) {
+        if (list->empty()) {
+            continue;
+        }
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            const std::size_t i = static_cast<std::size_t>(generator.Next()) % list->size();
+            const std::size_t j = static_cast<std::size_t>(generator.Next()) % list->size();
+            if (i != j) {
+                std::swap((*list)[i], (*list)[j]);
+            }
+        }
+    }
+    Texts order = hosts;
+    order.insert(order.end(), nonHosts.begin(), nonHosts.end());
+    Texts lines;
+    const std::size_t n = order.size();
+    for (std::size_t k = 0; k < n / 2; ++k) {
+        lines.push_back(order[k] + " vs. " + order[n - 1 - k] +
+                        (k >= hosts.size() ? " (need a host)" : ""));
+    }
+    if (n % 2 == 1) {
+        lines.push_back(order[n / 2] + " gets a free round.");
+    }
+    return lines;
+}
+
+TEST(Draw, AgreesWithThePartOnRandomRosters) {
+    std::mt19937 random(99);
+    for (const std::size_t size : {1U, 2U, 3U, 5U, 8U, 33U, 100U, 2500U, 5000U}) {
+        for (int round = 0; round < 5; ++round) {
+            Texts roster;
+            for (std::size_t i = 0; i < size; ++i) {
+                roster.push_back("p" + std::to_string(i) + (random() % 3 == 0 ? "*" : ""));
+            }
+            const auto seed = static_cast<std::uint32_t>(random());
+            ASSERT_EQ(Generate(roster, seed), ReferenceLines(roster, seed))
+                << size << " players, seed " << seed;
+        }
+    }
+}
+
+// No draw exceeds 32767, so in a long list no entry above that position ever moves; and
+// 1000 exchanges move at most 2000 entries.
+TEST(Draw, LongListsKeepMostPositions) {
+    Texts roster;
+    for (int i = 0; i < 40000; ++i) {
+        roster.push_back("p" + std::to_string(i));
+    }
+    Intake(roster);
+    draw::Split();
+    draw::Shuffle(12345);
+    const NameList& hosts = draw::HostsList();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < roster.size(); ++i) {
+        if (hosts[i] == roster[i]) {
+            ++kept;
+        } else {
+            ASSERT_LE(i, 32767U);
+        }
+    }
+    EXPECT_GE(kept, roster.size() - 2000);
+}
+
+TEST(Draw, RosterHoldsTheDrawOrderWithoutMarkers) {
+    Generate({"a*", "b", "c**", "d"}, 77);
+    const Texts order = intake::Roster().ToVector();
+    ASSERT_EQ(order.size(), 4U);
+    Texts hosts(order.begin(), order.begin() + 2);
+    Texts nonHosts(order.begin() + 2, order.end());
+    std::sort(hosts.begin(), hosts.end());
+    std::sort(nonHosts.begin(), nonHosts.end());
+    EXPECT_EQ(hosts, (Texts{"b", "d"}));
+    EXPECT_EQ(nonHosts, (Texts{"a", "c*"}));
+}
+
+}  // namespace
+}  // namespace vandrel

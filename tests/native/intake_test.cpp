@@ -1,0 +1,239 @@
+#include "intake.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "draw.h"
+#include "test_codecs.h"
+
+namespace vandrel {
+namespace {
+
+using testing::Latin1;
+using testing::ToyCodePage;
+using testing::W;
+using Texts = std::vector<std::string>;
+
+void Feed(const std::vector<std::u16string>& lines, const TextCodec& codec = Latin1()) {
+    intake::Clear();
+    draw::Clear();
+    for (const std::u16string& line : lines) {
+        intake::TakeLine(line, codec);
+    }
+}
+
+std::vector<std::u16string> Wide(const Texts& lines) {
+    std::vector<std::u16string> wide;
+    for (const std::string& line : lines) {
+        wide.push_back(W(line));
+    }
+    return wide;
+}
+
+// Part 1.1 word for word, with its quadratic scan: the behaviour the indexed check must
+// reproduce in every case.
+struct ReferenceIntake {
+    Texts roster;
+    Texts duplicates;
+
+    static std::string Base(const std::string& entry) {
+        return entry.size() > 1 && entry.back() == '*' ? entry.substr(0, entry.size() - 1) : entry;
+    }
+
+    void TakeLine(const std::u16string& line, const TextCodec& codec) {
+        if (line.empty() || line == u"*") {
+            return;
+        }
+        const std::string entry = codec.narrow(line);
+        const std::string base = Base(entry);
+        for (const std::string& earlier : roster) {
+            if (Base(earlier) == base) {
+                bool listed = false;
+                for (const std::string& name : duplicates) {
+                    listed = listed || name == base;
+                }
+                if (!listed) {
+                    duplicates.push_back(base);
+                }
+            }
+        }
+        roster.push_back(entry);
+    }
+};
+
+struct IntakeCase {
+    const char* what;
+    Texts lines;
+    Texts roster;
+    Texts duplicates;
+};
+
+class IntakeCases : public ::testing::TestWithParam<IntakeCase> {};
+
+TEST_P(IntakeCases, GiveRosterAndDuplicateList) {
+    const IntakeCase& c = GetParam();
+    Feed(Wide(c.lines));
+    EXPECT_EQ(intake::Roster().ToVector(), c.roster) << c.what;
+    EXPECT_EQ(intake::DuplicateList().ToVector(), c.duplicates) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Part11, IntakeCases,
+    ::testing::Values(
+        IntakeCase{"with and without marker", {"Anna", "Anna*"}, {"Anna", "Anna*"}, {"Anna"}},
+        IntakeCase{"marker first", {"Anna*", "Anna"}, {"Anna*", "Anna"}, {"Anna"}},
+        IntakeCase{"case differs", {"Anna", "anna"}, {"Anna", "anna"}, {}},
+        IntakeCase{"trailing blank differs", {"Anna", "Anna "}, {"Anna", "Anna "}, {}},
+        IntakeCase{"blank after marker", {"Anna* ", "Anna"}, {"Anna* ", "Anna"}, {}},
+        IntakeCase{"blanks only, same length", {"   ", "   "}, {"   ", "   "}, {"   "}},
+        IntakeCase{"blanks only, other length", {"  ", "   "}, {"  ", "   "}, {}},
+        IntakeCase{"three times", {"Bob", "Bob", "Bob*"}, {"Bob", "Bob", "Bob*"}, {"Bob"}},
+        IntakeCase{"three times with two markers",
+                   {"Bob**", "Bob**", "Bob**"},
+                   {"Bob**", "Bob**", "Bob**"},
+                   {"Bob*"}},
+        IntakeCase{"two markers and one", {"Bob**", "Bob*"}, {"Bob**", "Bob*"}, {}},
+        IntakeCase{"order of second occurrences",
+                   {"Cleo", "Dan", "Eve", "Dan", "Cleo", "Eve", "Cleo"},
+                   {"Cleo", "Dan", "Eve", "Dan", "Cleo", "Eve", "Cleo"},
+                   {"Dan", "Cleo", "Eve"}},
+        IntakeCase{"empty and lone markers ignored",
+                   {"", "*", "Anna", "", "*", "Bob", "*", ""},
+                   {"Anna", "Bob"},
+                   {}},
+        IntakeCase{"two asterisks", {"**", "**"}, {"**", "**"}, {"*"}},
+        IntakeCase{"one-letter names", {"a", "a*", "b"}, {"a", "a*", "b"}, {"a"}},
+        IntakeCase{"marker inside", {"A*B", "A*B*"}, {"A*B", "A*B*"}, {"A*B"}},
+        IntakeCase{"no lines", {}, {}, {}}, IntakeCase{"only ignored lines", {"", "*"}, {}, {}}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(Intake, BaseNameDropsOneMarkerFromTwoBytesOn) {
+    EXPECT_EQ(intake::BaseName("Anna*"), "Anna");
+    EXPECT_EQ(intake::BaseName("Anna**"), "Anna*");
+    EXPECT_EQ(intake::BaseName("a*"), "a");
+    EXPECT_EQ(intake::BaseName("**"), "*");
+    EXPECT_EQ(intake::BaseName("*"), "*");
+    EXPECT_EQ(intake::BaseName("Anna* "), "Anna* ");
+    EXPECT_EQ(intake::BaseName(""), "");
+}
+
+TEST(Intake, CharactersWithoutSubstituteBecomeTheDefaultCharacter) {
+    Feed({u"Z\u4E00", u"Z\u4E8C", u"Y\U0001F600", u"Y\u4E09"}, ToyCodePage());
+    EXPECT_EQ(intake::Roster().ToVector(), (Texts{"Z?", "Z?", "Y?", "Y?"}));
+    EXPECT_EQ(intake::DuplicateList().ToVector(), (Texts{"Z?", "Y?"}));
+    EXPECT_EQ(intake::DuplicateReport(ToyCodePage()),
+              u"Whoops! It seems like you have accidentally added some duplicate players: "
+              u"\r\n\r\nZ?\r\nY?\r\n");
+}
+
+TEST(Intake, BestFitSubstituteEqualsTheSubstituteTyped) {
+    Feed({u"\u0100nna", u"Anna*"}, ToyCodePage());
+    EXPECT_EQ(intake::Roster().ToVector(), (Texts{"Anna", "Anna*"}));
+    EXPECT_EQ(intake::DuplicateList().ToVector(), Texts{"Anna"});
+}
+
+// The lone-marker test is made on the wide line: a character that converts to '*' is
+// not ignored, and becomes the entry "*", whose base name is "*".
+TEST(Intake, LoneMarkerTestIsMadeBeforeConversion) {
+    Feed({u"\u2217", u"**", u"*"}, ToyCodePage());
+    EXPECT_EQ(intake::Roster().ToVector(), (Texts{"*", "**"}));
+    EXPECT_EQ(intake::DuplicateList().ToVector(), Texts{"*"});
+}
+
+TEST(Intake, DuplicateReportHasHeadingEmptyLineAndNames) {
+    Feed(Wide({"Anna", "Bob", "Anna*", "Bob**", "Bob"}));
+    EXPECT_EQ(intake::DuplicateReport(Latin1()),
+              u"Whoops! It seems like you have accidentally added some duplicate players: "
+              u"\r\n\r\nAnna\r\nBob\r\n");
+}
+
+TEST(Intake, DuplicateReportWithoutDuplicatesIsTheHeadingOnly) {
+    Feed(Wide({"Anna"}));
+    EXPECT_EQ(intake::DuplicateReport(Latin1()),
+              u"Whoops! It seems like you have accidentally added some duplicate players: "
+              u"\r\n\r\n");
+}
+
+TEST(Intake, ClearEmptiesBothLists) {
+    Feed(Wide({"Anna", "Anna"}));
+    intake::Clear();
+    EXPECT_TRUE(intake::Roster().Empty());
+    EXPECT_TRUE(intake::DuplicateList().Empty());
+    intake::TakeLine(u"Anna", Latin1());
+    EXPECT_TRUE(intake::DuplicateList().Empty());  // the index was emptied too
+}
+
+std::u16string RandomLine(std::mt19937& random) {
+    static constexpr char16_t kAlphabet[] = {u'a', u'b', u'*', u' '};
+    std::uniform_int_distribution<int> length(0, 4);
+    std::uniform_int_distribution<int> letter(0, 3);
+    std::u16string line(static_cast<std::size_t>(length(random)), u'a');
+    for (char16_t& c : line) {
+        c = kAlphabet[letter(random)];
+    }
+    return line;
+}
+
+// The indexed check against the quadratic scan, on many random inputs over a small
+// alphabet, so that repeats, markers, lone markers and empty lines are frequent.
+TEST(Intake, AgreesWithThePartsQuadraticScan) {
+    std::mt19937 random(20240601);
+    for (int round = 0; round < 400; ++round) {
+        ReferenceIntake reference;
+        intake::Clear();
+        const int lines = std::uniform_int_distribution<int>(0, 60)(random);
+        for (int i = 0; i < lines; ++i) {
+            const std::u16string line = RandomLine(random);
+            reference.TakeLine(line, Latin1());
+            intake::TakeLine(line, Latin1());
+        }
+        ASSERT_EQ(intake::Roster().ToVector(), reference.roster) << "round " << round;
+        ASSERT_EQ(intake::DuplicateList().ToVector(), reference.duplicates) << "round " << round;
+    }
+}
+
+// Lines taken after a draw, without Clear, are checked against the roster as the draw
+// left it (the draw order), as the Part's scan would.
+TEST(Intake, AgreesWithTheScanAfterTheDrawRewroteTheRoster) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        ReferenceIntake reference;
+        intake::Clear();
+        draw::Clear();
+        for (int phase = 0; phase < 3; ++phase) {
+            const int lines = std::uniform_int_distribution<int>(0, 25)(random);
+            for (int i = 0; i < lines; ++i) {
+                const std::u16string line = RandomLine(random);
+                reference.TakeLine(line, Latin1());
+                intake::TakeLine(line, Latin1());
+            }
+            ASSERT_EQ(intake::Roster().ToVector(), reference.roster);
+            ASSERT_EQ(intake::DuplicateList().ToVector(), reference.duplicates);
+            draw::Clear();
+            draw::DrawAndPair([&] { return static_cast<std::uint32_t>(random()); });
+            reference.roster = intake::Roster().ToVector();
+        }
+    }
+}
+
+TEST(Intake, ManyDistinctNamesAndTheirRepeats) {
+    intake::Clear();
+    for (int i = 0; i < 50000; ++i) {
+        intake::TakeLine(W("player " + std::to_string(i)), Latin1());
+    }
+    EXPECT_TRUE(intake::DuplicateList().Empty());
+    for (int i = 49999; i >= 0; i -= 7) {
+        intake::TakeLine(W("player " + std::to_string(i) + "*"), Latin1());
+    }
+    const Texts duplicates = intake::DuplicateList().ToVector();
+    ASSERT_EQ(duplicates.size(), 7143U);
+    EXPECT_EQ(duplicates.front(), "player 49999");
+    EXPECT_EQ(duplicates.back(), "player 5");
+    EXPECT_EQ(intake::Roster().Size(), 57143U);
+}
+
+}  // namespace
+}  // namespace vandrel

@@ -1,0 +1,115 @@
+#include "name_list.h"
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vandrel {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+NameList Of(const Texts& texts) {
+    NameList list;
+    for (const std::string& text : texts) {
+        list.Append(text);
+    }
+    return list;
+}
+
+TEST(NameList, KeepsTextsInOrderExactly) {
+    const Texts texts{"Anna", "", "Bob*", " x ", std::string("a\0b", 3), "Anna"};
+    const NameList list = Of(texts);
+    EXPECT_EQ(list.Size(), texts.size());
+    EXPECT_FALSE(list.Empty());
+    EXPECT_EQ(list.ToVector(), texts);
+    EXPECT_EQ(list[2], "Bob*");
+    EXPECT_EQ(list[4].size(), 3U);
+    EXPECT_EQ(list.ByteSize(), 4U + 0 + 4 + 3 + 3 + 4);
+}
+
+TEST(NameList, SwapExchangesTwoTexts) {
+    NameList list = Of({"a", "bb", "ccc"});
+    list.Swap(0, 2);
+    EXPECT_EQ(list.ToVector(), (Texts{"ccc", "bb", "a"}));
+    list.Swap(1, 1);
+    EXPECT_EQ(list.ToVector(), (Texts{"ccc", "bb", "a"}));
+    list.Append("d");
+    EXPECT_EQ(list.ToVector(), (Texts{"ccc", "bb", "a", "d"}));
+}
+
+TEST(NameList, ClearAndReleaseEmpty) {
+    NameList list = Of({"a", "b"});
+    list.Clear();
+    EXPECT_TRUE(list.Empty());
+    EXPECT_EQ(list.ByteSize(), 0U);
+    list.Append("c");
+    EXPECT_EQ(list.ToVector(), Texts{"c"});
+    list.Release();
+    EXPECT_TRUE(list.Empty());
+    list.Append("d");
+    EXPECT_EQ(list.ToVector(), Texts{"d"});
+}
+
+TEST(NameList, HasValueSemantics) {
+    NameList a = Of({"x", "y"});
+    NameList b = a;
+    b.Swap(0, 1);
+    b.Append("z");
+    EXPECT_EQ(a.ToVector(), (Texts{"x", "y"}));
+    EXPECT_EQ(b.ToVector(), (Texts{"y", "x", "z"}));
+    a = b;
+    EXPECT_TRUE(a == b);
+}
+
+TEST(NameList, EqualityComparesTextsNotLayout) {
+    NameList swapped = Of({"b", "a"});
+    swapped.Swap(0, 1);  // same texts as {"a", "b"}, bytes laid out differently
+    EXPECT_TRUE(swapped == Of({"a", "b"}));
+    EXPECT_FALSE(Of({"a", "b"}) == Of({"a", "b", ""}));
+    EXPECT_FALSE(Of({"ab", ""}) == Of({"a", "b"}));
+    EXPECT_TRUE(NameList() == NameList());
+}
+
+TEST(NameList, AppendsItsOwnTextsThroughReallocation) {
+    NameList list;
+    Texts expected{"0123456789"};
+    list.Append(expected[0]);
+    for (int i = 0; i < 20; ++i) {
+        list.Append(list[list.Size() - 1]);
+        expected.push_back(expected.back());
+        list.Append(list[0].substr(3, 4));
+        expected.emplace_back("3456");
+    }
+    EXPECT_EQ(list.ToVector(), expected);
+}
+
+TEST(NameList, ReserveKeepsContent) {
+    NameList list = Of({"a"});
+    list.Reserve(1000, 100000);
+    list.Append("b");
+    EXPECT_EQ(list.ToVector(), (Texts{"a", "b"}));
+}
+
+// A list holds at most 4 GiB - 1 bytes of text: the 32-bit spans could not say more. The
+// text comes from a reserved, never touched mapping, so no memory is spent.
+TEST(NameList, RefusesMoreThan4GiBAndKeepsItsTexts) {
+    const std::size_t size = std::size_t{1} << 32;
+    void* mapping =
+        ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(mapping, MAP_FAILED);
+    const std::string_view huge(static_cast<const char*>(mapping), size);
+
+    NameList list = Of({"a", "bc"});
+    EXPECT_THROW(list.Append(huge), std::length_error);
+    EXPECT_THROW(list.Append(huge.substr(0, NameList::kMaxBytes - 2)), std::length_error);
+    EXPECT_THROW(list.Reserve(1, NameList::kMaxBytes), std::length_error);
+    EXPECT_EQ(list.ToVector(), (Texts{"a", "bc"}));
+    ::munmap(mapping, size);
+}
+
+}  // namespace
+}  // namespace vandrel
