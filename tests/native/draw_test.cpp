@@ -204,7 +204,7 @@ TEST(Draw, AgreesWithThePartOnRandomRosters) {
         for (int round = 0; round < 5; ++round) {
             Texts roster;
             for (std::size_t i = 0; i < size; ++i) {
-                roster.push_back("p" + std::to_string(i) + (random() % 3 == 0 ? "*" : ""));
+                roster.push_back(std::to_string(i).insert(0, "p") + (random() % 3 == 0 ? "*" : ""));
             }
             const auto seed = static_cast<std::uint32_t>(random());
             ASSERT_EQ(Generate(roster, seed), ReferenceLines(roster, seed))
@@ -218,7 +218,7 @@ TEST(Draw, AgreesWithThePartOnRandomRosters) {
 TEST(Draw, LongListsKeepMostPositions) {
     Texts roster;
     for (int i = 0; i < 40000; ++i) {
-        roster.push_back("p" + std::to_string(i));
+        roster.push_back(std::to_string(i).insert(0, "p"));
     }
     Intake(roster);
     draw::Split();
