@@ -27,6 +27,12 @@ void Intake(const Texts& lines) {
     }
 }
 
+std::string Player(std::size_t i) {
+    std::string name = "p";
+    name += std::to_string(i);
+    return name;
+}
+
 Texts Generate(const Texts& lines, std::uint32_t seed) {
     Intake(lines);
     draw::DrawAndPair([seed] { return seed; });
@@ -204,7 +210,7 @@ TEST(Draw, AgreesWithThePartOnRandomRosters) {
         for (int round = 0; round < 5; ++round) {
             Texts roster;
             for (std::size_t i = 0; i < size; ++i) {
-                roster.push_back(std::to_string(i).insert(0, "p") + (random() % 3 == 0 ? "*" : ""));
+                roster.push_back(Player(i) + (random() % 3 == 0 ? "*" : ""));
             }
             const auto seed = static_cast<std::uint32_t>(random());
             ASSERT_EQ(Generate(roster, seed), ReferenceLines(roster, seed))
@@ -218,7 +224,7 @@ TEST(Draw, AgreesWithThePartOnRandomRosters) {
 TEST(Draw, LongListsKeepMostPositions) {
     Texts roster;
     for (int i = 0; i < 40000; ++i) {
-        roster.push_back(std::to_string(i).insert(0, "p"));
+        roster.push_back(Player(i));
     }
     Intake(roster);
     draw::Split();
