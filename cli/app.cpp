@@ -1,6 +1,7 @@
 #include "app.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -122,22 +123,123 @@ struct Intake {
     Utf8Check badText;        // what is wrong with it
 };
 
+// Lines wait in a short queue between being read and being taken, so that the duplicate
+// index can start loading the memory each one needs (intake::Prefetch) a few lines
+// ahead: with a million names the index is far larger than the caches.
+class LineQueue {
+public:
+    // Queues a line; takes the oldest one first when the queue is full. Returns false
+    // when a line was not acceptable text.
+    bool Push(std::string_view line, std::size_t number) {
+        Line& slot = lines_[next_ % kDepth];
+        if (next_ >= kDepth && !Take(slot)) {
+            return false;
+        }
+        slot.bytes.assign(line);
+        slot.number = number;
+        ++next_;
+        // For text that is valid UTF-8 the entry that intake will make is these bytes.
+        intake::Prefetch(line);
+        return true;
+    }
+
+    // Takes every queued line, in order.
+    bool Drain() {
+        for (std::size_t i = next_ > kDepth ? next_ - kDepth : 0; i < next_; ++i) {
+            if (!Take(lines_[i % kDepth])) {
+                return false;
+            }
+        }
+        next_ = 0;
+        return true;
+    }
+
+    [[nodiscard]] std::size_t BadLine() const { return badLine_; }
+    [[nodiscard]] const Utf8Check& BadText() const { return badText_; }
+
+private:
+    static constexpr std::size_t kDepth = 16;
+    static constexpr std::size_t kKeepCapacity = std::size_t{1} << 16;
+
+    struct Line {
+        std::string bytes;
+        std::size_t number = 0;
+    };
+
+    bool Take(Line& line) {
+        const Utf8Check check = DecodeUtf8(line.bytes, wide_);
+        if (!check.Ok()) {
+            badLine_ = line.number;
+            badText_ = check;
+            return false;
+        }
+        intake::TakeLine(wide_, Utf8Codec());
+        if (line.bytes.capacity() > kKeepCapacity) {
+            std::string().swap(line.bytes);  // a very long line: give its memory back
+            std::u16string().swap(wide_);
+        }
+        return true;
+    }
+
+    Line lines_[kDepth];
+    std::size_t next_ = 0;
+    std::u16string wide_;
+    std::size_t badLine_ = 0;
+    Utf8Check badText_;
+};
+
+// For a regular file: reads it once ahead, without moving its offset, to learn how many
+// entries and bytes intake will get, and lets intake make room for them at once. Any
+// failure only leaves the hint out; the real read reports it.
+void ReserveForFile(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+        return;
+    }
+    off_t offset = ::lseek(fd, 0, SEEK_CUR);
+    if (offset < 0) {
+        return;
+    }
+    std::size_t entries = 0;
+    std::size_t bytes = 0;
+    LineSplitter splitter;
+    const auto count = [&](std::string_view line) {
+        if (!line.empty() && line != "*") {
+            ++entries;
+            bytes += line.size();
+        }
+        return true;
+    };
+    std::vector<char> buffer(kReadSize);
+    for (;;) {
+        const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), offset);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return;
+        }
+        if (got == 0) {
+            break;
+        }
+        offset += got;
+        splitter.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)), count);
+    }
+    splitter.Finish(count);
+    intake::Reserve(entries, bytes);
+}
+
 // Reads the whole text from `fd` and gives every line to roster intake, after checking
 // that it is UTF-8 without NUL. Stops at the first line that is not.
 Intake ReadPlayers(int fd) {
     Intake result;
-    const TextCodec& codec = Utf8Codec();
     LineSplitter splitter;
-    std::u16string wide;
-    const auto takeLine = [&](std::string_view line) {
-        const Utf8Check check = DecodeUtf8(line, wide);
-        if (!check.Ok()) {
-            result.badLine = splitter.Lines();
-            result.badText = check;
-            return false;
-        }
-        intake::TakeLine(wide, codec);
-        return true;
+    LineQueue queue;
+    const auto takeLine = [&](std::string_view line) { return queue.Push(line, splitter.Lines()); };
+    const auto failed = [&] {
+        result.badLine = queue.BadLine();
+        result.badText = queue.BadText();
+        return result;
     };
     std::vector<char> buffer(kReadSize);
     for (;;) {
@@ -154,12 +256,13 @@ Intake ReadPlayers(int fd) {
         }
         if (!splitter.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)),
                            takeLine)) {
-            return result;
+            return failed();
         }
     }
-    if (splitter.Finish(takeLine)) {
-        result.lines = splitter.Lines();
+    if (!splitter.Finish(takeLine) || !queue.Drain()) {
+        return failed();
     }
+    result.lines = splitter.Lines();
     return result;
 }
 
@@ -199,6 +302,7 @@ int Pairings(const Options& options, const Streams& streams) {
 
     intake::Clear();
     draw::Clear();
+    ReserveForFile(fd);
     const Intake read = ReadPlayers(fd);
     if (fd != streams.in) {
         ::close(fd);

@@ -1,6 +1,9 @@
 #include "intake.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <new>
+#include <stdexcept>
 
 #include "position_index.h"
 #include "roster_access.h"
@@ -69,6 +72,23 @@ std::string_view BaseName(std::string_view entry) {
         entry.remove_suffix(1);
     }
     return entry;
+}
+
+void Reserve(std::size_t entries, std::size_t bytes) {
+    try {
+        roster.Reserve(entries, std::min(bytes, NameList::kMaxBytes - roster.ByteSize()));
+        if (!rosterIndexStale) {
+            rosterIndex.ReserveFor(rosterIndex.Size() + entries);
+        }
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+}
+
+void Prefetch(std::string_view entry) {
+    if (!rosterIndexStale) {
+        rosterIndex.Prefetch(HashText(BaseName(entry)));
+    }
 }
 
 void TakeLine(std::u16string_view line, const TextCodec& codec) {

@@ -20,6 +20,18 @@ void Clear();
 // the duplicate list the first time it repeats an earlier entry's base name.
 void TakeLine(std::u16string_view line, const TextCodec& codec);
 
+// A hint, for callers that know what is coming: room for `entries` more entries of
+// `bytes` bytes in all, so that the roster and the duplicate index need not grow step
+// by step. Changes nothing that can be observed; if the room cannot be had, the hint is
+// ignored.
+void Reserve(std::size_t entries, std::size_t bytes);
+
+// A hint, for callers that take many lines: a line whose entry (its 8-bit text) will be
+// `entry` is about to be taken. Starts loading the part of the duplicate index that
+// TakeLine will look at, so that the memory access overlaps other work. Changes nothing
+// that can be observed; calling it or not never changes a result.
+void Prefetch(std::string_view entry);
+
 // The entry without one trailing host marker, unless the entry is that marker alone.
 std::string_view BaseName(std::string_view entry);
 

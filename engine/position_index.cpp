@@ -7,10 +7,28 @@
 namespace vandrel::detail {
 namespace {
 
-std::uint64_t Load(const char* bytes, std::size_t count) {
+std::uint64_t Load64(const char* bytes) {
     std::uint64_t word = 0;
-    std::memcpy(&word, bytes, count);
+    std::memcpy(&word, bytes, sizeof word);
     return word;
+}
+
+std::uint64_t Load32(const char* bytes) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// The last 1 to 7 bytes as one word, without a variable-length copy: two overlapping
+// 4-byte loads from 4 bytes on, single bytes below.
+std::uint64_t LoadTail(const char* bytes, std::size_t count) {
+    if (count >= 4) {
+        return (Load32(bytes) << 32) | Load32(bytes + count - 4);
+    }
+    const auto byte = [bytes](std::size_t i) {
+        return static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i]));
+    };
+    return (byte(0) << 16) | (byte(count / 2) << 8) | byte(count - 1);
 }
 
 std::uint64_t Mix(std::uint64_t h) {
@@ -30,12 +48,12 @@ std::uint32_t HashText(std::string_view text) {
     std::size_t left = text.size();
     std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ (left * 0xFF51AFD7ED558CCDULL);
     while (left >= 8) {
-        h = Mix(h ^ Load(bytes, 8));
+        h = Mix(h ^ Load64(bytes));
         bytes += 8;
         left -= 8;
     }
     if (left > 0) {
-        h = Mix(h ^ Load(bytes, left));
+        h = Mix(h ^ LoadTail(bytes, left));
     }
     // The finaliser of SplitMix64.
     h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ULL;

@@ -47,6 +47,18 @@ public:
         }
     }
 
+    // Starts loading the slot where a look-up for `hash` begins. A hint only.
+    void Prefetch(std::uint32_t hash) const {
+#if defined(__GNUC__) || defined(__clang__)
+        if (!slots_.empty()) {
+            __builtin_prefetch(
+                &slots_[static_cast<std::size_t>(hash >> shift_) & (slots_.size() - 1)]);
+        }
+#else
+        static_cast<void>(hash);
+#endif
+    }
+
     // Records `position` at the free slot that the last Find reported, with no change to
     // the index in between. Never throws.
     void Insert(const Probe& probe, std::uint32_t hash, std::uint32_t position) noexcept {

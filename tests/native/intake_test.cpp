@@ -219,6 +219,31 @@ TEST(Intake, AgreesWithTheScanAfterTheDrawRewroteTheRoster) {
     }
 }
 
+// The hints change no result, whether they are right, wrong or impossible to follow.
+TEST(Intake, HintsChangeNothing) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 100; ++round) {
+        ReferenceIntake reference;
+        intake::Clear();
+        intake::Reserve(static_cast<std::size_t>(round % 7) * 10, static_cast<std::size_t>(round));
+        for (int i = 0; i < 40; ++i) {
+            const std::u16string line = RandomLine(random);
+            intake::Prefetch(Latin1().narrow(RandomLine(random)));
+            if (i == 20) {
+                intake::Reserve(3, 1000);
+            }
+            reference.TakeLine(line, Latin1());
+            intake::TakeLine(line, Latin1());
+        }
+        ASSERT_EQ(intake::Roster().ToVector(), reference.roster);
+        ASSERT_EQ(intake::DuplicateList().ToVector(), reference.duplicates);
+    }
+    intake::Reserve(SIZE_MAX / 16, 10);  // cannot be had: ignored
+    intake::Prefetch("");
+    intake::TakeLine(u"late", Latin1());
+    EXPECT_EQ(intake::Roster()[intake::Roster().Size() - 1], "late");
+}
+
 TEST(Intake, ManyDistinctNamesAndTheirRepeats) {
     intake::Clear();
     for (int i = 0; i < 50000; ++i) {
