@@ -157,10 +157,25 @@ std::string_view DescribeUtf8Fault(Utf8Fault fault) {
 }
 
 void EncodeUtf8(std::u16string_view text, std::string& out) {
-    out.resize(text.size() * 3);  // a UTF-16 unit never takes more than 3 bytes
-    char* const begin = out.data();
-    char* put = begin;
+    // The exact length first, so that a short name fits the string's own small buffer.
     const std::size_t size = text.size();
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const char16_t unit = text[i];
+        if (unit < 0x80) {
+            length += 1;
+        } else if (unit < 0x800) {
+            length += 2;
+        } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < size && text[i + 1] >= 0xDC00 &&
+                   text[i + 1] <= 0xDFFF) {
+            length += 4;
+            ++i;
+        } else {
+            length += 3;  // the rest of the BMP, and U+FFFD for an unpaired surrogate
+        }
+    }
+    out.resize(length);
+    char* put = out.data();
     for (std::size_t i = 0; i < size; ++i) {
         std::uint32_t code = text[i];
         if (code < 0x80) {
@@ -187,7 +202,6 @@ void EncodeUtf8(std::u16string_view text, std::string& out) {
         }
         *put++ = static_cast<char>(0x80 | (code & 0x3F));
     }
-    out.resize(static_cast<std::size_t>(put - begin));
 }
 
 std::u16string WidenUtf8(std::string_view text) {
