@@ -66,7 +66,7 @@ const std::vector<std::string>& Entries(std::size_t count) {
 // Intake with the duplicate check.
 void BM_Intake(benchmark::State& state) {
     const auto& lines = Lines(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
         TakeAll(lines);
         benchmark::DoNotOptimize(vandrel::intake::DuplicateList().Size());
     }
@@ -77,7 +77,7 @@ void BM_Intake(benchmark::State& state) {
 void BM_Draw(benchmark::State& state) {
     const auto& lines = Lines(static_cast<std::size_t>(state.range(0)));
     std::uint32_t seed = 0;
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
         state.PauseTiming();
         TakeAll(lines);
         state.ResumeTiming();
@@ -91,7 +91,7 @@ void BM_Draw(benchmark::State& state) {
 void BM_IntakeAndDraw(benchmark::State& state) {
     const auto& lines = Lines(static_cast<std::size_t>(state.range(0)));
     std::uint32_t seed = 0;
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
         TakeAll(lines);
         vandrel::draw::DrawAndPair([&] { return seed++; });
         benchmark::DoNotOptimize(vandrel::draw::PairingText());
@@ -103,7 +103,7 @@ void BM_IntakeHinted(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     const auto& lines = Lines(count);
     const auto& entries = Entries(count);
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
         TakeAllHinted(lines, entries);
         benchmark::DoNotOptimize(vandrel::intake::DuplicateList().Size());
     }
@@ -115,7 +115,7 @@ void BM_IntakeAndDrawHinted(benchmark::State& state) {
     const auto& lines = Lines(count);
     const auto& entries = Entries(count);
     std::uint32_t seed = 0;
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
         TakeAllHinted(lines, entries);
         vandrel::draw::DrawAndPair([&] { return seed++; });
         benchmark::DoNotOptimize(vandrel::draw::PairingText());
