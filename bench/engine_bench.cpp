@@ -13,61 +13,70 @@
 
 namespace {
 
-const std::vector<std::u16string>& Lines(std::size_t count) {
-    static std::map<std::size_t, std::vector<std::u16string>> cache;
-    auto& lines = cache[count];
-    if (lines.empty()) {
+// The players as a program reads them: all lines in one buffer, one after the other, in
+// UTF-16 and in UTF-8 (for the prefetch hint). Lines scattered over the heap would add
+// cache misses that no caller of the engine has.
+struct Input {
+    std::u16string wide;
+    std::string bytes;
+    std::vector<std::size_t> wideStarts;  // count + 1 offsets
+    std::vector<std::size_t> byteStarts;
+
+    [[nodiscard]] std::size_t Size() const { return wideStarts.size() - 1; }
+    [[nodiscard]] std::u16string_view Line(std::size_t i) const {
+        return std::u16string_view(wide).substr(wideStarts[i], wideStarts[i + 1] - wideStarts[i]);
+    }
+    [[nodiscard]] std::string_view Entry(std::size_t i) const {
+        return std::string_view(bytes).substr(byteStarts[i], byteStarts[i + 1] - byteStarts[i]);
+    }
+};
+
+const Input& Players(std::size_t count) {
+    static std::map<std::size_t, Input> cache;
+    Input& input = cache[count];
+    if (input.wideStarts.empty()) {
+        input.wideStarts.push_back(0);
+        input.byteStarts.push_back(0);
         for (const std::string& name : vandrel::bench::MakeNames(count)) {
-            lines.push_back(vandrel::cli::WidenUtf8(name));
+            input.wide += vandrel::cli::WidenUtf8(name);
+            input.bytes += name;
+            input.wideStarts.push_back(input.wide.size());
+            input.byteStarts.push_back(input.bytes.size());
         }
     }
-    return lines;
+    return input;
 }
 
-void TakeAll(const std::vector<std::u16string>& lines) {
+void TakeAll(const Input& input) {
     vandrel::intake::Clear();
     vandrel::draw::Clear();
     const vandrel::TextCodec& codec = vandrel::cli::Utf8Codec();
-    for (const std::u16string& line : lines) {
-        vandrel::intake::TakeLine(line, codec);
+    for (std::size_t i = 0; i < input.Size(); ++i) {
+        vandrel::intake::TakeLine(input.Line(i), codec);
     }
 }
 
 // Intake as vandrel-cli drives it: the room for all entries reserved up front (the CLI
 // learns it from a regular file) and each line's index slot prefetched 16 lines ahead.
-void TakeAllHinted(const std::vector<std::u16string>& lines,
-                   const std::vector<std::string>& entries) {
+void TakeAllHinted(const Input& input) {
     vandrel::intake::Clear();
     vandrel::draw::Clear();
-    std::size_t bytes = 0;
-    for (const std::string& entry : entries) {
-        bytes += entry.size();
-    }
-    vandrel::intake::Reserve(entries.size(), bytes);
+    vandrel::intake::Reserve(input.Size(), input.bytes.size());
     const vandrel::TextCodec& codec = vandrel::cli::Utf8Codec();
     constexpr std::size_t kAhead = 16;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i + kAhead < lines.size()) {
-            vandrel::intake::Prefetch(entries[i + kAhead]);
+    for (std::size_t i = 0; i < input.Size(); ++i) {
+        if (i + kAhead < input.Size()) {
+            vandrel::intake::Prefetch(input.Entry(i + kAhead));
         }
-        vandrel::intake::TakeLine(lines[i], codec);
+        vandrel::intake::TakeLine(input.Line(i), codec);
     }
-}
-
-const std::vector<std::string>& Entries(std::size_t count) {
-    static std::map<std::size_t, std::vector<std::string>> cache;
-    auto& entries = cache[count];
-    if (entries.empty()) {
-        entries = vandrel::bench::MakeNames(count);
-    }
-    return entries;
 }
 
 // Intake with the duplicate check.
 void BM_Intake(benchmark::State& state) {
-    const auto& lines = Lines(static_cast<std::size_t>(state.range(0)));
+    const Input& input = Players(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
-        TakeAll(lines);
+        TakeAll(input);
         benchmark::DoNotOptimize(vandrel::intake::DuplicateList().Size());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -75,11 +84,11 @@ void BM_Intake(benchmark::State& state) {
 
 // Split, shuffle, pair and the pairing text, on a roster that intake filled.
 void BM_Draw(benchmark::State& state) {
-    const auto& lines = Lines(static_cast<std::size_t>(state.range(0)));
+    const Input& input = Players(static_cast<std::size_t>(state.range(0)));
     std::uint32_t seed = 0;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
         state.PauseTiming();
-        TakeAll(lines);
+        TakeAll(input);
         state.ResumeTiming();
         vandrel::draw::DrawAndPair([&] { return seed++; });
         benchmark::DoNotOptimize(vandrel::draw::PairingText());
@@ -89,10 +98,10 @@ void BM_Draw(benchmark::State& state) {
 
 // One whole generation: intake, duplicate check, draw and pairing text.
 void BM_IntakeAndDraw(benchmark::State& state) {
-    const auto& lines = Lines(static_cast<std::size_t>(state.range(0)));
+    const Input& input = Players(static_cast<std::size_t>(state.range(0)));
     std::uint32_t seed = 0;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
-        TakeAll(lines);
+        TakeAll(input);
         vandrel::draw::DrawAndPair([&] { return seed++; });
         benchmark::DoNotOptimize(vandrel::draw::PairingText());
     }
@@ -100,23 +109,19 @@ void BM_IntakeAndDraw(benchmark::State& state) {
 }
 
 void BM_IntakeHinted(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    const auto& lines = Lines(count);
-    const auto& entries = Entries(count);
+    const Input& input = Players(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
-        TakeAllHinted(lines, entries);
+        TakeAllHinted(input);
         benchmark::DoNotOptimize(vandrel::intake::DuplicateList().Size());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_IntakeAndDrawHinted(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    const auto& lines = Lines(count);
-    const auto& entries = Entries(count);
+    const Input& input = Players(static_cast<std::size_t>(state.range(0)));
     std::uint32_t seed = 0;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
-        TakeAllHinted(lines, entries);
+        TakeAllHinted(input);
         vandrel::draw::DrawAndPair([&] { return seed++; });
         benchmark::DoNotOptimize(vandrel::draw::PairingText());
     }
