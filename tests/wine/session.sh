@@ -42,6 +42,13 @@ mkdir -p "$prefix_dir"
 wineserver -p </dev/null >/dev/null 2>&1
 if [[ ! -f "$prefix_dir/.booted" ]]; then
     wineboot -i </dev/null >/dev/null 2>&1
+    # The virtual display has no window manager, so Wine draws the windows' frames itself
+    # (rather than waiting up to seconds for a window manager on every hide), and a crash
+    # ends its process at once instead of waiting in the debugger.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+        </dev/null >/dev/null 2>&1
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+        /v Debugger /t REG_SZ /d '' /f </dev/null >/dev/null 2>&1
     touch "$prefix_dir/.booted"
 fi
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true

@@ -1,0 +1,371 @@
+// The three commands on the real dialog, driven as a user drives them: what the output
+// box shows, what the program keeps for Copy, what reaches the clipboard, and every
+// message box with its caption and text.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialog_commands.h"
+#include "dialog_driver.h"
+#include "fake_system_services.h"
+#include "resource.h"
+#include "vandrel_dlg.h"
+
+using vandrel::testing::DialogDriver;
+using vandrel::testing::DialogScript;
+using vandrel::testing::FixTickCount;
+using vandrel::testing::RefuseGlobalAllocations;
+
+namespace {
+
+constexpr wchar_t kRoster[] = L"Anna\r\nBob*\r\nCleo\r\nDan*\r\nEve";
+// The roster's draw with tick count 0.
+constexpr char kRosterPairs[] = "Cleo vs. Dan\r\nAnna vs. Bob\r\nEve gets a free round.\r\n";
+constexpr wchar_t kRosterPairsWide[] =
+    L"Cleo vs. Dan\r\nAnna vs. Bob\r\nEve gets a free round.\r\n";
+
+constexpr wchar_t kTooFewLines[] =
+    L"It looks like you forgot to enter at least two names! Please try again.";
+constexpr wchar_t kGenerateFirst[] = L"Please generate the pairings first!";
+constexpr wchar_t kDuplicatesHeading[] =
+    L"Whoops! It seems like you have accidentally added some duplicate players: \r\n\r\n";
+
+// What the clipboard holds before each test, so that a test sees whether Copy wrote.
+const std::string kSentinel("held before the test", sizeof("held before the test"));
+
+std::string Block(std::string_view text) { return std::string(text) + '\0'; }
+
+// A hidden window of the calling thread that can own the clipboard.
+class ClipboardUser {
+public:
+    ClipboardUser()
+        : window_(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                                  nullptr)) {}
+    ~ClipboardUser() { DestroyWindow(window_); }
+    ClipboardUser(const ClipboardUser&) = delete;
+    ClipboardUser& operator=(const ClipboardUser&) = delete;
+
+    bool Open() const { return OpenClipboard(window_) != 0; }
+
+    void Put(const std::string& bytes) const {
+        ASSERT_TRUE(Open());
+        EmptyClipboard();
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+        std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+        GlobalUnlock(block);
+        SetClipboardData(CF_TEXT, block);
+        CloseClipboard();
+    }
+
+private:
+    HWND window_;
+};
+
+// The message box the dialog shows right now, if any.
+HWND ShownMessageBox(HWND dialog) {
+    struct Search {
+        HWND dialog;
+        HWND box;
+    } search{dialog, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == s->dialog) {
+                s->box = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.box;
+}
+
+class CommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FixTickCount(0);
+        RefuseGlobalAllocations(false);
+        ClipboardUser().Put(kSentinel);
+    }
+    void TearDown() override {
+        FixTickCount(std::nullopt);
+        RefuseGlobalAllocations(false);
+    }
+
+    static void RunMainDialog(const std::function<void(DialogScript&)>& script) {
+        CVandrelDlg dialog;
+        DialogDriver().Run(dialog, script);
+    }
+};
+
+// Presses a button and, when `caption` is given, expects the dialog's message box with
+// that caption and text (OK only), and closes it; otherwise expects none.
+void Press(DialogScript& script, int button, const wchar_t* caption = nullptr,
+           const std::wstring& text = {}) {
+    script.Click(button);
+    if (caption == nullptr) {
+        EXPECT_EQ(ShownMessageBox(script.Dialog()), nullptr) << "unexpected message box";
+        return;
+    }
+    const auto box = script.WaitForMessageBox();
+    EXPECT_EQ(box.owner, script.Dialog());
+    EXPECT_EQ(box.caption, caption);
+    if (!text.empty()) {
+        EXPECT_EQ(box.text, text);
+    }
+    EXPECT_NE(GetDlgItem(box.window, IDOK), nullptr);
+    EXPECT_EQ(GetDlgItem(box.window, IDCANCEL), nullptr);
+    script.CloseMessageBox(box);
+}
+
+// The stored pairing text lives as long as the program. A generation over two empty
+// lines empties it, as a user could, so that each test starts as the program does.
+void ForgetEarlierPairings(DialogScript& script) {
+    script.SetText(IDC_INPUT_BOX, L"\r\n");
+    Press(script, IDC_GENERATE);
+    script.SetText(IDC_INPUT_BOX, L"");
+    ASSERT_EQ(StoredPairingText(), "");
+}
+
+enum class Action { kSetInput, kSetOutput, kGenerate, kCopy };
+
+struct Step {
+    Action action;
+    std::wstring text = {};            // the box's new text, for kSetInput and kSetOutput
+    const wchar_t* caption = nullptr;  // the message box the step must show, if any
+    std::wstring message = {};         // its text
+};
+
+struct Scenario {
+    const char* name;
+    std::vector<Step> steps;
+    std::wstring outputBox;  // at the end
+    std::string stored;      // the stored pairing text at the end
+    std::string clipboard;   // the CF_TEXT block at the end
+};
+
+Step SetInput(std::wstring text) { return {Action::kSetInput, std::move(text)}; }
+Step SetOutput(std::wstring text) { return {Action::kSetOutput, std::move(text)}; }
+Step Generate(const wchar_t* caption = nullptr, std::wstring message = {}) {
+    return {Action::kGenerate, {}, caption, std::move(message)};
+}
+Step Copy(const wchar_t* caption = nullptr, std::wstring message = {}) {
+    return {Action::kCopy, {}, caption, std::move(message)};
+}
+
+const Scenario kScenarios[] = {
+    {"EmptyInputBoxKeepsTheEarlierPairing",
+     {SetInput(kRoster), Generate(), SetInput(L""), Generate(L"Error", kTooFewLines), Copy()},
+     kRosterPairsWide,
+     kRosterPairs,
+     Block(kRosterPairs)},
+    {"OneNameWithoutLineBreakIsTooFewLines",
+     {SetInput(L"Anna"), Generate(L"Error", kTooFewLines)},
+     L"",
+     "",
+     kSentinel},
+    {"DuplicatesKeepTheEarlierPairing",
+     {SetInput(kRoster), Generate(), SetInput(L"Anna\r\nBob*\r\nanna\r\nBob\r\nAnna*\r\nBob"),
+      Generate(L"Duplicate players!", std::wstring(kDuplicatesHeading) + L"Bob\r\nAnna\r\n"),
+      Copy()},
+     kRosterPairsWide,
+     kRosterPairs,
+     Block(kRosterPairs)},
+    {"CopyBeforeAnyGeneration", {Copy(L"Error!", kGenerateFirst)}, L"", "", kSentinel},
+    {"OneNameWithALineBreakGetsTheFreeRound",
+     {SetInput(L"Anna\r\n"), Generate(), Copy()},
+     L"Anna gets a free round.\r\n",
+     "Anna gets a free round.\r\n",
+     Block("Anna gets a free round.\r\n")},
+    {"TwoEmptyLinesEmptyTheOutputAndTheStoredText",
+     {SetInput(kRoster), Generate(), Copy(), SetInput(L"\r\n"), Generate(),
+      Copy(L"Error!", kGenerateFirst)},
+     L"",
+     "",
+     Block(kRosterPairs)},
+    {"TypedOutputBeforeAnyGenerationCopiesAnEmptyText",
+     {SetOutput(L"typed\r\nby hand"), Copy()},
+     L"typed\r\nby hand",
+     "",
+     Block("")},
+    {"OutputEmptiedByHandThenRefilled",
+     {SetInput(kRoster), Generate(), SetOutput(L""), Copy(L"Error!", kGenerateFirst),
+      SetOutput(L"x\r\n"), Copy()},
+     L"x\r\n",
+     kRosterPairs,
+     Block(kRosterPairs)},
+    {"GenerateReplacesTypedOutput",
+     {SetOutput(L"old\r\ntext\r\n"), SetInput(L"Hal\r\nBob*"), Generate(), Copy()},
+     L"Hal vs. Bob\r\n",
+     "Hal vs. Bob\r\n",
+     Block("Hal vs. Bob\r\n")},
+    {"BestFitSubstituteInOutputAndClipboard",
+     {SetInput(L"\u0100nna\r\nBob*"), Generate(), Copy()},
+     L"Anna vs. Bob\r\n",
+     "Anna vs. Bob\r\n",
+     Block("Anna vs. Bob\r\n")},
+    {"NamesEqualAfterBestFitAreDuplicates",
+     {SetInput(L"\u0100nna\r\nAnna"),
+      Generate(L"Duplicate players!", std::wstring(kDuplicatesHeading) + L"Anna\r\n")},
+     L"",
+     "",
+     kSentinel},
+    {"NamesWithoutSubstituteBecomeTheDefaultCharacter",
+     {SetInput(L"\u4e2d\r\n\u6587*"),
+      Generate(L"Duplicate players!", std::wstring(kDuplicatesHeading) + L"?\r\n")},
+     L"",
+     "",
+     kSentinel},
+    {"AllNonHostsAreFlagged",
+     {SetInput(L"Bob*\r\nDan*"), Generate(), Copy()},
+     L"Dan vs. Bob (need a host)\r\n",
+     "Dan vs. Bob (need a host)\r\n",
+     Block("Dan vs. Bob (need a host)\r\n")},
+};
+
+class CommandScenario : public CommandTest, public ::testing::WithParamInterface<Scenario> {};
+
+TEST_P(CommandScenario, LeavesTheBoxesTheStoredTextAndTheClipboardAsAUserExpects) {
+    const Scenario& scenario = GetParam();
+    std::optional<std::string> clipboard;
+    RunMainDialog([&](DialogScript& script) {
+        ForgetEarlierPairings(script);
+        for (const Step& step : scenario.steps) {
+            switch (step.action) {
+                case Action::kSetInput:
+                    script.SetText(IDC_INPUT_BOX, step.text);
+                    break;
+                case Action::kSetOutput:
+                    script.SetText(IDC_OUTPUT_BOX, step.text);
+                    break;
+                case Action::kGenerate:
+                    Press(script, IDC_GENERATE, step.caption, step.message);
+                    break;
+                case Action::kCopy:
+                    Press(script, IDC_COPY, step.caption, step.message);
+                    break;
+            }
+        }
+        EXPECT_EQ(script.ItemText(IDC_OUTPUT_BOX), scenario.outputBox);
+        EXPECT_EQ(StoredPairingText(), scenario.stored);
+        clipboard = script.ClipboardData(CF_TEXT);
+    });
+    EXPECT_EQ(clipboard, scenario.clipboard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandScenario, ::testing::ValuesIn(kScenarios),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandTest, GenerateNeverChangesTheInputBox) {
+    RunMainDialog([](DialogScript& script) {
+        const std::wstring typed = L" Anna \r\n\r\n*\r\nBob**\r\nanna\r\n";
+        script.SetText(IDC_INPUT_BOX, typed);
+        Press(script, IDC_GENERATE);
+        EXPECT_EQ(script.ItemText(IDC_INPUT_BOX), typed);
+        EXPECT_EQ(script.ItemText(IDC_OUTPUT_BOX),
+                  L"anna vs. Bob*\r\n Anna  gets a free round.\r\n");
+    });
+}
+
+TEST_F(CommandTest, TheSameTickCountGivesTheSameDrawAndAnotherOneMayNot) {
+    const std::wstring roster =
+        L"Ann\r\nBen*\r\nCai\r\nDev*\r\nEli\r\nFay\r\nGus*\r\nHan\r\nIda\r\nJon*\r\nKim";
+    std::vector<std::wstring> draws;
+    RunMainDialog([&](DialogScript& script) {
+        script.SetText(IDC_INPUT_BOX, roster);
+        for (std::uint32_t ticks : {123456789u, 123456789u, 987654321u}) {
+            FixTickCount(ticks);
+            Press(script, IDC_GENERATE);
+            draws.push_back(script.ItemText(IDC_OUTPUT_BOX));
+        }
+    });
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(draws[0], draws[1]);
+    EXPECT_NE(draws[0], draws[2]);
+}
+
+TEST_F(CommandTest, ClipboardHeldByAnotherWindowIsReportedAndLeftAlone) {
+    std::optional<std::string> clipboard;
+    RunMainDialog([&](DialogScript& script) {
+        script.SetText(IDC_INPUT_BOX, kRoster);
+        Press(script, IDC_GENERATE);
+        ClipboardUser other;
+        ASSERT_TRUE(other.Open());
+        Press(script, IDC_COPY, L"Error", L"Cannot open clipboard!");
+        CloseClipboard();
+        clipboard = script.ClipboardData(CF_TEXT);
+        // Once the other window lets go, the same pairing can be copied.
+        Press(script, IDC_COPY);
+        EXPECT_EQ(script.ClipboardData(CF_TEXT), Block(kRosterPairs));
+    });
+    EXPECT_EQ(clipboard, kSentinel);
+}
+
+TEST_F(CommandTest, RefusedAllocationIsReportedWithTheClipboardClosed) {
+    RunMainDialog([](DialogScript& script) {
+        script.SetText(IDC_INPUT_BOX, kRoster);
+        Press(script, IDC_GENERATE);
+        RefuseGlobalAllocations(true);
+        script.Click(IDC_COPY);
+        const auto box = script.WaitForMessageBox();
+        EXPECT_EQ(box.caption, L"Error");
+        EXPECT_NE(box.text.find(L"not enough memory"), std::wstring::npos) << box.text;
+        // The box shows only after the clipboard has been closed again.
+        ClipboardUser other;
+        EXPECT_TRUE(other.Open());
+        CloseClipboard();
+        script.CloseMessageBox(box);
+
+        // Nothing of the pairing is lost: once memory is there, Copy works.
+        RefuseGlobalAllocations(false);
+        Press(script, IDC_COPY);
+        EXPECT_EQ(script.ClipboardData(CF_TEXT), Block(kRosterPairs));
+        EXPECT_EQ(script.ItemText(IDC_OUTPUT_BOX), kRosterPairsWide);
+    });
+}
+
+TEST_F(CommandTest, ClipboardBlockIsTheStoredTextWithItsOnlyNulAtTheEnd) {
+    std::optional<std::string> clipboard;
+    RunMainDialog([&](DialogScript& script) {
+        std::wstring roster;
+        for (int i = 0; i < 40; ++i) roster += L"Player " + std::to_wstring(i) + L"*\r\n";
+        script.SetText(IDC_INPUT_BOX, roster);
+        Press(script, IDC_GENERATE);
+        Press(script, IDC_COPY);
+        clipboard = script.ClipboardData(CF_TEXT);
+    });
+    ASSERT_TRUE(clipboard.has_value());
+    EXPECT_EQ(clipboard->size(), StoredPairingText().size() + 1);
+    EXPECT_EQ(clipboard->find('\0'), clipboard->size() - 1);
+    EXPECT_EQ(clipboard->substr(0, clipboard->size() - 1), StoredPairingText());
+}
+
+TEST_F(CommandTest, AboutShowsEightLinesWithoutATrailingBreak) {
+    RunMainDialog([](DialogScript& script) {
+        script.Click(IDC_ABOUT);
+        const auto box = script.WaitForMessageBox();
+        EXPECT_EQ(box.caption, L"About");
+        EXPECT_EQ(box.text.rfind(
+                      L"Pairing application for tourneys.\r\n"
+                      L"Enter only one player per line.\r\n"
+                      L"If a player cannot host, mark him with a * at the end of his name. \r\n"
+                      L"This application will try to pair the players according to if they "
+                      L"can host or not.\r\n",
+                      0),
+                  0u);
+        std::size_t breaks = 0;
+        for (std::size_t at = box.text.find(L"\r\n"); at != std::wstring::npos;
+             at = box.text.find(L"\r\n", at + 2)) {
+            ++breaks;
+        }
+        EXPECT_EQ(breaks, 7u);
+        EXPECT_NE(box.text.substr(box.text.size() - 2), L"\r\n");
+        script.CloseMessageBox(box);
+    });
+}
+
+}  // namespace
