@@ -11,7 +11,11 @@ NATIVE_PACKAGES := cmake ninja-build g++ googletest libgtest-dev libbenchmark-de
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
 	xvfb xauth xdotool xclip imagemagick zip
 
-.PHONY: all native asan windows run test test-native test-asan test-windows deps clean
+VERSION := 1.0.0.1
+DIST_ZIP := $(BUILD)/dist/Vandrel-$(VERSION)-win64.zip
+
+.PHONY: all native asan windows run test test-native test-asan test-windows deps clean \
+	dist bench
 
 all: native windows
 
@@ -47,8 +51,28 @@ windows: deps-windows
 	cmake --preset windows
 	cmake --build --preset windows
 
-run: native
-	$(BUILD)/native/bin/vandrel-cli examples/players.txt
+# Starts Vandrel.exe on your display, in a Wine prefix of its own under build/.
+run: windows
+	@if [ -z "$$DISPLAY" ]; then \
+		echo "make run: there is no display to show Vandrel on (DISPLAY is not set)."; \
+		echo "Try the command line instead: make native && build/native/bin/vandrel-cli examples/players.txt"; \
+		exit 1; \
+	fi
+	WINEPREFIX=$(CURDIR)/$(BUILD)/wine-user WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+		wine $(BUILD)/windows/bin/Vandrel.exe
+
+# The release archive: the program and a short guide for organisers, with Windows line ends.
+dist: windows
+	rm -rf $(BUILD)/dist && mkdir -p $(BUILD)/dist/Vandrel
+	cp $(BUILD)/windows/bin/Vandrel.exe $(BUILD)/dist/Vandrel/
+	sed 's/$$/\r/' docs/README.txt > $(BUILD)/dist/Vandrel/README.txt
+	cd $(BUILD)/dist/Vandrel && zip -q -X ../$(notdir $(DIST_ZIP)) Vandrel.exe README.txt
+	@echo "$(DIST_ZIP)"
+
+bench: native windows
+	bench/cli_vs_sort.sh
+	$(BUILD)/native/bin/vandrel_bench
+	$(WINE_SESSION) bench/windows/run.sh
 
 test-native: native
 	ctest --preset native
