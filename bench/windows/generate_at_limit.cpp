@@ -1,0 +1,139 @@
+// Times the Generate command on the real dialog with the input box filled up to the edit
+// control's default text limit with short names, and, for comparison, the edit control's
+// own line messages alone over the same text. No test hooks are installed: the dialog
+// runs as in the program, and a second thread sends it the button's command.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "resource.h"
+#include "vandrel_dlg.h"
+
+namespace {
+
+constexpr int kRuns = 15;
+constexpr DWORD kBoxStyle = WS_POPUP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
+                            ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN;
+
+class Stopwatch {
+public:
+    Stopwatch() { QueryPerformanceCounter(&start_); }
+    double Milliseconds() const {
+        LARGE_INTEGER now;
+        LARGE_INTEGER frequency;
+        QueryPerformanceCounter(&now);
+        QueryPerformanceFrequency(&frequency);
+        return 1000.0 * static_cast<double>(now.QuadPart - start_.QuadPart) /
+               static_cast<double>(frequency.QuadPart);
+    }
+
+private:
+    LARGE_INTEGER start_;
+};
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Distinct names of three characters, every third one unable to host, one per line,
+// as many as fit in `limit` characters.
+std::wstring RosterUpTo(std::size_t limit) {
+    static constexpr wchar_t kAlphabet[] =
+        L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr std::size_t kBase = std::size(kAlphabet) - 1;
+    std::wstring roster;
+    for (std::size_t i = 0;; ++i) {
+        std::wstring line{kAlphabet[i / kBase / kBase % kBase], kAlphabet[i / kBase % kBase],
+                          kAlphabet[i % kBase]};
+        if (i % 3 == 2) line += L'*';
+        const std::wstring separator = roster.empty() ? L"" : L"\r\n";
+        if (roster.size() + separator.size() + line.size() > limit) return roster;
+        roster += separator + line;
+    }
+}
+
+// What the Generate command asks of the box, without the engine: every line's start,
+// length and characters.
+void ReadEveryLine(HWND box) {
+    const auto lines = static_cast<int>(SendMessageW(box, EM_GETLINECOUNT, 0, 0));
+    std::wstring buffer;
+    for (int line = 0; line < lines; ++line) {
+        const auto start = SendMessageW(box, EM_LINEINDEX, line, 0);
+        const auto length = static_cast<std::size_t>(SendMessageW(box, EM_LINELENGTH, start, 0));
+        buffer.assign(length + 1, L'\0');
+        *reinterpret_cast<WORD*>(buffer.data()) = static_cast<WORD>(length);
+        SendMessageW(box, EM_GETLINE, line, reinterpret_cast<LPARAM>(buffer.data()));
+    }
+}
+
+double LineMessagesAlone(const std::wstring& roster) {
+    HWND box = CreateWindowExW(0, L"EDIT", L"", kBoxStyle, 0, 0, 400, 200, nullptr, nullptr,
+                               nullptr, nullptr);
+    SetWindowTextW(box, roster.c_str());
+    std::vector<double> runs;
+    for (int run = 0; run < kRuns; ++run) {
+        Stopwatch watch;
+        ReadEveryLine(box);
+        runs.push_back(watch.Milliseconds());
+    }
+    DestroyWindow(box);
+    return Median(runs);
+}
+
+HWND WaitForDialog() {
+    for (;;) {
+        if (HWND dialog = FindWindowW(nullptr, L"Vandrel"); dialog && IsWindowVisible(dialog)) {
+            return dialog;
+        }
+        Sleep(10);
+    }
+}
+
+// Each run is one WM_COMMAND sent from this thread; the dialog's thread runs the whole
+// command before SendMessage returns.
+std::vector<double> TimeGenerate(const std::wstring& roster) {
+    HWND dialog = WaitForDialog();
+    HWND input = GetDlgItem(dialog, IDC_INPUT_BOX);
+    HWND button = GetDlgItem(dialog, IDC_GENERATE);
+    SendMessageW(input, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(roster.c_str()));
+    std::vector<double> runs;
+    for (int run = 0; run < kRuns; ++run) {
+        Stopwatch watch;
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_GENERATE, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(button));
+        runs.push_back(watch.Milliseconds());
+    }
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    return runs;
+}
+
+}  // namespace
+
+int main() {
+    HWND probe = CreateWindowExW(0, L"EDIT", L"", kBoxStyle, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
+    const auto limit = static_cast<std::size_t>(SendMessageW(probe, EM_GETLIMITTEXT, 0, 0));
+    DestroyWindow(probe);
+    const std::wstring roster = RosterUpTo(limit);
+    const auto lines = std::count(roster.begin(), roster.end(), L'\n') + 1;
+
+    const double lineMessages = LineMessagesAlone(roster);
+
+    std::vector<double> generate;
+    std::thread driver([&] { generate = TimeGenerate(roster); });
+    CVandrelDlg dialog;
+    dialog.DoModal();
+    driver.join();
+
+    std::printf("input box: default limit %zu characters, %zu used, %lld lines of 3-4 characters\n",
+                limit, roster.size(), static_cast<long long>(lines));
+    std::printf("Generate command: median %.1f ms over %d runs (fastest %.1f)\n", Median(generate),
+                kRuns, *std::min_element(generate.begin(), generate.end()));
+    std::printf("  the edit control's line messages alone: median %.1f ms\n", lineMessages);
+    return 0;
+}
