@@ -16,10 +16,14 @@ constexpr std::string_view kFreeRound = " gets a free round.";
 constexpr std::string_view kLineBreak = "\r\n";
 constexpr int kExchangeAttempts = 1000;
 
-// Program-wide state of Part 1.2.
+// The draw's program-wide lists; the roster is intake's.
 NameList hostsList;
 NameList nonHostsList;
 NameList pairingLines;
+
+bool IsNonHost(std::string_view entry) {
+    return !entry.empty() && entry.back() == intake::kHostMarker;
+}
 
 void Stir(NameList& list, Generator& generator) {
     const std::size_t m = list.Size();
@@ -46,24 +50,18 @@ void Clear() {
 void Split() {
     const NameList& roster = intake::Roster();
     std::size_t nonHosts = 0;
-    std::size_t nonHostBytes = 0;
     for (std::size_t i = 0; i < roster.Size(); ++i) {
-        const std::string_view entry = roster[i];
-        if (!entry.empty() && entry.back() == intake::kHostMarker) {
-            ++nonHosts;
-            nonHostBytes += entry.size();
-        }
+        nonHosts += IsNonHost(roster[i]) ? 1 : 0;
     }
-    // Room for both lists at once: a host keeps every byte, a non-host loses one.
-    hostsList.Reserve(roster.Size() - nonHosts, roster.ByteSize() - nonHostBytes);
-    nonHostsList.Reserve(nonHosts, nonHostBytes - nonHosts);
+    // The lists share the roster's bytes: a non-host's name is its entry less one byte.
+    hostsList.Reserve(roster.Size() - nonHosts, 0);
+    nonHostsList.Reserve(nonHosts, 0);
     for (std::size_t i = 0; i < roster.Size(); ++i) {
-        std::string_view entry = roster[i];
-        if (!entry.empty() && entry.back() == intake::kHostMarker) {
-            entry.remove_suffix(1);  // Whatever the length: a lone marker leaves "".
-            nonHostsList.Append(entry);
+        const std::size_t length = roster[i].size();
+        if (IsNonHost(roster[i])) {
+            nonHostsList.AppendFrom(roster, i, length - 1);  // a lone marker leaves ""
         } else {
-            hostsList.Append(entry);
+            hostsList.AppendFrom(roster, i, length);
         }
     }
 }
@@ -76,20 +74,18 @@ void Shuffle(std::uint32_t seed) {
 }
 
 void Pair() {
-    // Step 4: the roster becomes the draw order.
+    // The roster becomes the draw order: the hosts, then the non-hosts.
     const std::size_t hosts = hostsList.Size();
     NameList& order = intake::detail::RosterForRewrite();
     order.Clear();
-    order.Reserve(hostsList.Size() + nonHostsList.Size(),
-                  hostsList.ByteSize() + nonHostsList.ByteSize());
-    for (std::size_t i = 0; i < hostsList.Size(); ++i) {
-        order.Append(hostsList[i]);
-    }
-    for (std::size_t i = 0; i < nonHostsList.Size(); ++i) {
-        order.Append(nonHostsList[i]);
+    order.Reserve(hostsList.Size() + nonHostsList.Size(), 0);
+    for (const NameList* list : {&hostsList, &nonHostsList}) {
+        for (std::size_t i = 0; i < list->Size(); ++i) {
+            order.AppendFrom(*list, i, (*list)[i].size());
+        }
     }
 
-    // Steps 5 and 6: pairs from the outside in, then the free round.
+    // Pairs from the outside in, then the free round.
     const std::size_t n = order.Size();
     const std::size_t pairs = n / 2;
     const std::size_t flagged = pairs > hosts ? pairs - hosts : 0;

@@ -14,11 +14,11 @@ namespace {
 using vandrel::detail::HashText;
 using vandrel::detail::PositionIndex;
 
-// Program-wide state of Part 1.1. Besides the two lists it keeps two indexes: the base
-// names of the roster's entries (by roster position, the first entry with each base name)
-// and the names of the duplicate list (by list position). They answer the look-ups of the
-// Part's quadratic scan in expected constant time; the lists alone are the state the Part
-// describes, and the indexes always agree with them.
+// Intake's program-wide state. Besides the two lists it keeps two indexes: the base names
+// of the roster's entries (by roster position, the first entry with each base name) and
+// the names of the duplicate list (by list position). They answer the look-ups of the
+// plain backward scan (every earlier entry, then every listed name) in expected constant
+// time; the lists alone are the state, and the indexes always agree with them.
 NameList roster;
 NameList duplicateList;
 PositionIndex rosterIndex;
@@ -92,16 +92,16 @@ void Prefetch(std::string_view entry) {
 }
 
 void TakeLine(std::u16string_view line, const TextCodec& codec) {
-    // Steps 1 and 2: empty lines and a lone host marker, tested on the wide line.
+    // Empty lines and a lone host marker are ignored, tested on the wide line.
     if (line.empty() || (line.size() == 1 && line[0] == char16_t{kHostMarker})) {
         return;
     }
-    // Step 3: the entry and its base name.
+    // The entry and its base name.
     const std::string entry = codec.narrow(line);
     const std::string_view base = BaseName(entry);
     const std::uint32_t hash = HashText(base);
 
-    // Step 4: an earlier entry with the same base name lists the base name once.
+    // An earlier entry with the same base name lists the base name, once.
     if (rosterIndexStale) {
         RebuildRosterIndex();
     }
@@ -117,7 +117,7 @@ void TakeLine(std::u16string_view line, const TextCodec& codec) {
         }
     }
 
-    // Step 5: the entry joins the roster unchanged.
+    // The entry joins the roster unchanged.
     roster.Append(entry);
     if (earlier.position == PositionIndex::kNone) {
         rosterIndex.Insert(earlier, hash, static_cast<std::uint32_t>(roster.Size() - 1));
@@ -129,7 +129,7 @@ const NameList& Roster() { return roster; }
 const NameList& DuplicateList() { return duplicateList; }
 
 std::u16string DuplicateReport(const TextCodec& codec) {
-    // Heading, name and line break are converted one by one, as Part 1.1 builds it.
+    // Heading, names and line breaks are converted one by one, each on its own.
     const std::u16string lineBreak = codec.widen("\r\n");
     std::u16string report =
         codec.widen("Whoops! It seems like you have accidentally added some duplicate players: ");

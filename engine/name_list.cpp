@@ -7,48 +7,78 @@
 
 namespace vandrel {
 
+std::string& NameList::Bytes() {
+    if (!bytes_) {
+        bytes_ = std::make_shared<std::string>();
+    }
+    return *bytes_;
+}
+
 void NameList::Append(std::string_view text) {
-    const std::size_t size = bytes_.size();
+    std::string& bytes = Bytes();
+    const std::size_t size = bytes.size();
     if (text.size() > kMaxBytes - size) {
         throw std::length_error("vandrel::NameList: more than 4 GiB of text");
     }
     const Span span{static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(text.size())};
     spans_.push_back(span);
     try {
-        // The text may be one of this list's own: appending to a buffer from inside
+        // The text may be one of this buffer's own: appending to a buffer from inside
         // itself is done by position, after any reallocation.
-        const char* data = bytes_.data();
+        const char* data = bytes.data();
         const std::less_equal<const char*> lessEqual;
         if (!text.empty() && lessEqual(data, text.data()) &&
             lessEqual(text.data() + text.size(), data + size)) {
             const std::size_t offset = static_cast<std::size_t>(text.data() - data);
-            bytes_.reserve(size + text.size());
-            bytes_.append(bytes_.data() + offset, text.size());
+            bytes.reserve(size + text.size());
+            bytes.append(bytes.data() + offset, text.size());
         } else {
-            bytes_.append(text);
+            bytes.append(text);
         }
     } catch (...) {
         spans_.pop_back();
         throw;
     }
+    textBytes_ += text.size();
+}
+
+void NameList::AppendFrom(const NameList& source, std::size_t i, std::size_t length) {
+    assert(i < source.spans_.size() && length <= source.spans_[i].length);
+    if (bytes_ != source.bytes_ && !spans_.empty()) {
+        Append(source[i].substr(0, length));
+        return;
+    }
+    const Span span{source.spans_[i].offset, static_cast<std::uint32_t>(length)};
+    spans_.push_back(span);
+    bytes_ = source.bytes_;
+    textBytes_ += length;
 }
 
 void NameList::Clear() {
-    bytes_.clear();
+    if (bytes_.use_count() == 1) {
+        bytes_->clear();
+    } else {
+        bytes_.reset();  // the other lists keep the buffer
+    }
     spans_.clear();
+    textBytes_ = 0;
 }
 
 void NameList::Release() {
-    std::string().swap(bytes_);
+    bytes_.reset();
     std::vector<Span>().swap(spans_);
+    textBytes_ = 0;
 }
 
 void NameList::Reserve(std::size_t count, std::size_t bytes) {
-    if (bytes > kMaxBytes - bytes_.size()) {
+    const std::size_t size = bytes_ ? bytes_->size() : 0;
+    if (bytes > kMaxBytes - size) {
         throw std::length_error("vandrel::NameList: more than 4 GiB of text");
     }
     spans_.reserve(spans_.size() + count);
-    bytes_.reserve(bytes_.size() + bytes);
+    if (bytes > 0) {
+        Bytes().reserve(size + bytes);
+    }
 }
 
 void NameList::Swap(std::size_t i, std::size_t j) {
@@ -59,7 +89,7 @@ void NameList::Swap(std::size_t i, std::size_t j) {
 std::string_view NameList::operator[](std::size_t i) const {
     assert(i < spans_.size());
     const Span span = spans_[i];
-    return {bytes_.data() + span.offset, span.length};
+    return {bytes_->data() + span.offset, span.length};
 }
 
 std::vector<std::string> NameList::ToVector() const {

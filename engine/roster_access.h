@@ -2,7 +2,7 @@
 
 #include "name_list.h"
 
-// Engine-internal: how draw and pairing (Part 1.2) reaches the roster that intake owns.
+// Engine-internal: how draw and pairing reaches the roster that intake owns.
 namespace vandrel::intake::detail {
 
 // The roster, to be rewritten as the draw order. The duplicate index no longer matches

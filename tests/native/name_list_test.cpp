@@ -94,6 +94,43 @@ TEST(NameList, ReserveKeepsContent) {
     EXPECT_EQ(list.ToVector(), (Texts{"a", "b"}));
 }
 
+// Lists that took texts from one another share one buffer; whatever one of them does
+// afterwards, the others keep their texts.
+TEST(NameList, ListsSharingTextsStayIndependent) {
+    NameList roster = Of({"Anna", "Bob*", "Cleo"});
+    NameList taken;
+    taken.AppendFrom(roster, 1, 3);  // "Bob" without its marker
+    taken.AppendFrom(roster, 0, 4);
+    NameList copy = taken;
+    EXPECT_EQ(taken.ToVector(), (Texts{"Bob", "Anna"}));
+    EXPECT_EQ(taken.ByteSize(), 7U);
+
+    for (int i = 0; i < 1000; ++i) {  // grows, and so moves, the shared buffer
+        roster.Append("filler " + std::to_string(i));
+    }
+    taken.Swap(0, 1);
+    EXPECT_EQ(taken.ToVector(), (Texts{"Anna", "Bob"}));
+    EXPECT_EQ(copy.ToVector(), (Texts{"Bob", "Anna"}));
+
+    roster.Clear();  // must not empty the bytes that `taken` still reads
+    roster.Append("Zed");
+    EXPECT_EQ(taken.ToVector(), (Texts{"Anna", "Bob"}));
+    taken.Release();
+    EXPECT_EQ(copy.ToVector(), (Texts{"Bob", "Anna"}));
+    EXPECT_EQ(roster.ToVector(), Texts{"Zed"});
+}
+
+TEST(NameList, AppendFromCopiesIntoAListWithTextsOfItsOwn) {
+    const NameList source = Of({"Anna*", "Bob"});
+    NameList list = Of({"Cleo"});
+    list.AppendFrom(source, 0, 4);
+    list.AppendFrom(list, 1, 2);  // from itself
+    list.AppendFrom(source, 1, 0);
+    EXPECT_EQ(list.ToVector(), (Texts{"Cleo", "Anna", "An", ""}));
+    EXPECT_EQ(list.ByteSize(), 10U);
+    EXPECT_EQ(source.ToVector(), (Texts{"Anna*", "Bob"}));
+}
+
 // A list holds at most 4 GiB - 1 bytes of text: the 32-bit spans could not say more. The
 // text comes from a reserved, never touched mapping, so no memory is spent.
 TEST(NameList, RefusesMoreThan4GiBAndKeepsItsTexts) {
