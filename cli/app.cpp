@@ -125,12 +125,21 @@ struct Intake {
 
 // Lines wait in a short queue between being read and being taken, so that the duplicate
 // index can start loading the memory each one needs (intake::Prefetch) a few lines
-// ahead: with a million names the index is far larger than the caches.
+// ahead: with a million names the index is far larger than the caches. A long line skips
+// the queue: it is taken at once, and the splitter's copy of its bytes is given back
+// before intake makes its entry, so that a line of many megabytes is held only as often
+// as the conversions need it.
 class LineQueue {
 public:
-    // Queues a line; takes the oldest one first when the queue is full. Returns false
-    // when a line was not acceptable text.
-    bool Push(std::string_view line, std::size_t number) {
+    explicit LineQueue(LineSplitter& splitter) : splitter_(splitter) {}
+
+    // Queues the line that the splitter hands out; takes the oldest one first when the
+    // queue is full. Returns false when a line was not acceptable text.
+    bool Push(std::string_view line) {
+        const std::size_t number = splitter_.Lines();
+        if (line.size() > kLongLine) {
+            return Drain() && TakeLong(line, number);
+        }
         Line& slot = lines_[next_ % kDepth];
         if (next_ >= kDepth && !Take(slot)) {
             return false;
@@ -159,28 +168,41 @@ public:
 
 private:
     static constexpr std::size_t kDepth = 16;
-    static constexpr std::size_t kKeepCapacity = std::size_t{1} << 16;
+    static constexpr std::size_t kLongLine = std::size_t{1} << 16;
 
     struct Line {
         std::string bytes;
         std::size_t number = 0;
     };
 
-    bool Take(Line& line) {
-        const Utf8Check check = DecodeUtf8(line.bytes, wide_);
+    bool Decode(std::string_view bytes, std::size_t number) {
+        const Utf8Check check = DecodeUtf8(bytes, wide_);
         if (!check.Ok()) {
-            badLine_ = line.number;
+            badLine_ = number;
             badText_ = check;
+        }
+        return check.Ok();
+    }
+
+    bool Take(const Line& line) {
+        if (!Decode(line.bytes, line.number)) {
             return false;
         }
         intake::TakeLine(wide_, Utf8Codec());
-        if (line.bytes.capacity() > kKeepCapacity) {
-            std::string().swap(line.bytes);  // a very long line: give its memory back
-            std::u16string().swap(wide_);
-        }
         return true;
     }
 
+    bool TakeLong(std::string_view line, std::size_t number) {
+        if (!Decode(line, number)) {
+            return false;
+        }
+        splitter_.ReleaseLine();
+        intake::TakeLine(wide_, Utf8Codec());
+        std::u16string().swap(wide_);
+        return true;
+    }
+
+    LineSplitter& splitter_;
     Line lines_[kDepth];
     std::size_t next_ = 0;
     std::u16string wide_;
@@ -234,8 +256,8 @@ void ReserveForFile(int fd) {
 Intake ReadPlayers(int fd) {
     Intake result;
     LineSplitter splitter;
-    LineQueue queue;
-    const auto takeLine = [&](std::string_view line) { return queue.Push(line, splitter.Lines()); };
+    LineQueue queue(splitter);
+    const auto takeLine = [&](std::string_view line) { return queue.Push(line); };
     const auto failed = [&] {
         result.badLine = queue.BadLine();
         result.badText = queue.BadText();
@@ -266,7 +288,7 @@ Intake ReadPlayers(int fd) {
     return result;
 }
 
-// The duplicate report of Part 1.1 in UTF-8, with LF in place of each CR LF.
+// The duplicate report in UTF-8, with LF in place of each CR LF.
 std::string DuplicateReportText() {
     std::string report;
     EncodeUtf8(intake::DuplicateReport(Utf8Codec()), report);

@@ -45,6 +45,10 @@ public:
         return onLine(last);
     }
 
+    // For onLine, once it is done with the line it was given: gives back the memory that
+    // held a line gathered from several pieces. The line's text is gone afterwards.
+    void ReleaseLine() { std::string().swap(pending_); }
+
     // The lines given out so far; after Finish, the number of lines of the text.
     [[nodiscard]] std::size_t Lines() const { return lines_; }
 

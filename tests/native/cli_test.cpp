@@ -345,6 +345,27 @@ TEST(Cli, WithoutSeedTheClockSeedIsReportedAndRepeatable) {
     EXPECT_EQ(again.out, first.out);
 }
 
+// Lines longer than 64 KiB are taken at once rather than queued; they must still reach
+// intake in their place among the short ones, within one read and across reads.
+TEST(Cli, LongLinesKeepTheirPlaceAmongShortOnes) {
+    const std::string within(100'000, 'w');  // fits in one read of the input
+    const std::string across(700'000, 'x');  // spans several reads
+    const Outcome dup = RunCli({"--seed", "1"}, "a\n" + within + "\nb\na\n" + within +
+                                                    "*\n" + across + "\nb\n" + across + "\n");
+    EXPECT_EQ(dup.exit, 1);
+    EXPECT_EQ(dup.out, "");
+    EXPECT_EQ(dup.err, kWhoops + "a\n" + within + "\nb\n" + across + "\n");
+
+    const std::vector<std::string> lines{"a", within, "b*", across + "*", "c", "d*", ""};
+    std::string input;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        input += lines[i] + "\n";
+    }
+    const Outcome ok = RunCli({"--seed", "8", "--crlf"}, input);
+    EXPECT_EQ(ok.exit, 0);
+    EXPECT_EQ(ok.out, EnginePairingText(lines, 8));
+}
+
 TEST(Cli, LongLineOfTensOfMegabytes) {
     const std::string name(20'000'000, 'n');
     const Outcome o = RunCli({"--seed", "1"}, name + "\n" + name + "*\nx\n");
