@@ -350,8 +350,8 @@ TEST(Cli, WithoutSeedTheClockSeedIsReportedAndRepeatable) {
 TEST(Cli, LongLinesKeepTheirPlaceAmongShortOnes) {
     const std::string within(100'000, 'w');  // fits in one read of the input
     const std::string across(700'000, 'x');  // spans several reads
-    const Outcome dup = RunCli({"--seed", "1"}, "a\n" + within + "\nb\na\n" + within +
-                                                    "*\n" + across + "\nb\n" + across + "\n");
+    const Outcome dup = RunCli({"--seed", "1"}, "a\n" + within + "\nb\na\n" + within + "*\n" +
+                                                    across + "\nb\n" + across + "\n");
     EXPECT_EQ(dup.exit, 1);
     EXPECT_EQ(dup.out, "");
     EXPECT_EQ(dup.err, kWhoops + "a\n" + within + "\nb\n" + across + "\n");
