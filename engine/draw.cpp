@@ -48,6 +48,7 @@ void Clear() {
 }
 
 void Split() {
+    intake::detail::ReleaseRosterIndex();
     const NameList& roster = intake::Roster();
     std::size_t nonHosts = 0;
     for (std::size_t i = 0; i < roster.Size(); ++i) {

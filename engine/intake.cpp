@@ -51,9 +51,13 @@ void RebuildRosterIndex() {
 
 namespace detail {
 
-NameList& RosterForRewrite() {
+void ReleaseRosterIndex() {
     rosterIndexStale = true;
     rosterIndex.Release();
+}
+
+NameList& RosterForRewrite() {
+    ReleaseRosterIndex();
     return roster;
 }
 

@@ -5,6 +5,10 @@
 // Engine-internal: how draw and pairing reaches the roster that intake owns.
 namespace vandrel::intake::detail {
 
+// The draw has begun: gives back the memory of the roster's duplicate index, which no
+// step of the draw needs. Intake rebuilds the index before it takes another line.
+void ReleaseRosterIndex();
+
 // The roster, to be rewritten as the draw order. The duplicate index no longer matches
 // it then, so intake rebuilds the index before it takes another line.
 NameList& RosterForRewrite();
