@@ -9,12 +9,14 @@
 
 #include "generator.h"
 #include "intake.h"
+#include "reference_engine.h"
 #include "test_codecs.h"
 
 namespace vandrel {
 namespace {
 
 using testing::Latin1;
+using testing::ReferenceLines;
 using testing::ToyCodePage;
 using testing::W;
 using Texts = std::vector<std::string>;
@@ -39,7 +41,8 @@ Texts Generate(const Texts& lines, std::uint32_t seed) {
     return draw::PairingLines().ToVector();
 }
 
-// The worked draws of Part 1.2.
+// The worked draws: the five players seeded with 0, and one host and three non-hosts
+// seeded with 1.
 TEST(Draw, WorkedDrawSeed0) {
     EXPECT_EQ(Generate({"Anna", "Bob*", "Cleo", "Dan*", "Eve"}, 0),
               (Texts{"Cleo vs. Dan", "Anna vs. Bob", "Eve gets a free round."}));
@@ -110,7 +113,7 @@ TEST_P(Layout, PairsFromTheOutsideIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Part12, Layout,
+    Draw, Layout,
     ::testing::Values(LayoutCase{"empty roster", {}, {}},
                       LayoutCase{"one entry", {"Solo"}, {"Solo gets a free round."}},
                       LayoutCase{"one non-host", {"Solo*"}, {"Solo gets a free round."}},
@@ -166,45 +169,7 @@ TEST(Draw, SameSeedSameLines) {
     EXPECT_EQ(Generate(roster, 4711), first);
 }
 
-// Part 1.2's shuffle and layout, written from the Part, on plain vectors.
-Texts ReferenceLines(const Texts& roster, std::uint32_t seed) {
-    Texts hosts;
-    Texts nonHosts;
-    for (const std::string& entry : roster) {
-        if (entry.back() == '*') {
-            nonHosts.push_back(entry.substr(0, entry.size() - 1));
-        } else {
-            hosts.push_back(entry);
-        }
-    }
-    Generator generator(seed);
-    for (Texts* list : {&hosts, &nonHosts}) {
-        if (list->empty()) {
-            continue;
-        }
-        for (int attempt = 0; attempt < 1000; ++attempt) {
-            const std::size_t i = static_cast<std::size_t>(generator.Next()) % list->size();
-            const std::size_t j = static_cast<std::size_t>(generator.Next()) % list->size();
-            if (i != j) {
-                std::swap((*list)[i], (*list)[j]);
-            }
-        }
-    }
-    Texts order = hosts;
-    order.insert(order.end(), nonHosts.begin(), nonHosts.end());
-    Texts lines;
-    const std::size_t n = order.size();
-    for (std::size_t k = 0; k < n / 2; ++k) {
-        lines.push_back(order[k] + " vs. " + order[n - 1 - k] +
-                        (k >= hosts.size() ? " (need a host)" : ""));
-    }
-    if (n % 2 == 1) {
-        lines.push_back(order[n / 2] + " gets a free round.");
-    }
-    return lines;
-}
-
-TEST(Draw, AgreesWithThePartOnRandomRosters) {
+TEST(Draw, AgreesWithThePlainRulesOnRandomRosters) {
     std::mt19937 random(99);
     for (const std::size_t size : {1U, 2U, 3U, 5U, 8U, 33U, 100U, 2500U, 5000U}) {
         for (int round = 0; round < 5; ++round) {

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "draw.h"
+#include "reference_engine.h"
 #include "test_codecs.h"
 
 namespace vandrel {
 namespace {
 
 using testing::Latin1;
+using testing::ReferenceIntake;
 using testing::ToyCodePage;
 using testing::W;
 using Texts = std::vector<std::string>;
@@ -33,37 +35,6 @@ std::vector<std::u16string> Wide(const Texts& lines) {
     return wide;
 }
 
-// Part 1.1 word for word, with its quadratic scan: the behaviour the indexed check must
-// reproduce in every case.
-struct ReferenceIntake {
-    Texts roster;
-    Texts duplicates;
-
-    static std::string Base(const std::string& entry) {
-        return entry.size() > 1 && entry.back() == '*' ? entry.substr(0, entry.size() - 1) : entry;
-    }
-
-    void TakeLine(const std::u16string& line, const TextCodec& codec) {
-        if (line.empty() || line == u"*") {
-            return;
-        }
-        const std::string entry = codec.narrow(line);
-        const std::string base = Base(entry);
-        for (const std::string& earlier : roster) {
-            if (Base(earlier) == base) {
-                bool listed = false;
-                for (const std::string& name : duplicates) {
-                    listed = listed || name == base;
-                }
-                if (!listed) {
-                    duplicates.push_back(base);
-                }
-            }
-        }
-        roster.push_back(entry);
-    }
-};
-
 struct IntakeCase {
     const char* what;
     Texts lines;
@@ -81,7 +52,7 @@ TEST_P(IntakeCases, GiveRosterAndDuplicateList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Part11, IntakeCases,
+    Intake, IntakeCases,
     ::testing::Values(
         IntakeCase{"with and without marker", {"Anna", "Anna*"}, {"Anna", "Anna*"}, {"Anna"}},
         IntakeCase{"marker first", {"Anna*", "Anna"}, {"Anna*", "Anna"}, {"Anna"}},
@@ -179,7 +150,7 @@ std::u16string RandomLine(std::mt19937& random) {
 
 // The indexed check against the quadratic scan, on many random inputs over a small
 // alphabet, so that repeats, markers, lone markers and empty lines are frequent.
-TEST(Intake, AgreesWithThePartsQuadraticScan) {
+TEST(Intake, AgreesWithThePlainBackwardScan) {
     std::mt19937 random(20240601);
     for (int round = 0; round < 400; ++round) {
         ReferenceIntake reference;
@@ -196,7 +167,7 @@ TEST(Intake, AgreesWithThePartsQuadraticScan) {
 }
 
 // Lines taken after a draw, without Clear, are checked against the roster as the draw
-// left it (the draw order), as the Part's scan would.
+// left it (the draw order), as the plain scan would.
 TEST(Intake, AgreesWithTheScanAfterTheDrawRewroteTheRoster) {
     std::mt19937 random(7);
     for (int round = 0; round < 200; ++round) {
