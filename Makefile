@@ -8,6 +8,8 @@ BUILD := build
 WINE_SESSION := tests/wine/session.sh $(BUILD)/wine-prefix
 
 NATIVE_PACKAGES := cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev time
+FUZZ_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
+FUZZ_SECONDS ?= 60
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
 	xvfb xauth xdotool xclip imagemagick zip
 
@@ -15,6 +17,7 @@ VERSION := 1.0.0.1
 DIST_ZIP := $(BUILD)/dist/Vandrel-$(VERSION)-win64.zip
 
 .PHONY: all native asan windows run test test-native test-asan test-windows deps clean \
+	fuzz fuzz-build test-fuzz deps-fuzz \
 	dist bench
 
 all: native windows
@@ -37,7 +40,10 @@ deps-native:
 deps-windows:
 	$(call install_missing,$(WINDOWS_PACKAGES))
 
-deps: deps-native deps-windows
+deps-fuzz:
+	$(call install_missing,$(FUZZ_PACKAGES))
+
+deps: deps-native deps-fuzz deps-windows
 
 native: deps-native
 	cmake --preset native
@@ -46,6 +52,14 @@ native: deps-native
 asan: deps-native
 	cmake --preset asan
 	cmake --build --preset asan
+
+fuzz-build: deps-native deps-fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+
+# Each libFuzzer target for FUZZ_SECONDS seconds; fails on any finding.
+fuzz: fuzz-build
+	tests/fuzz/run.sh $(BUILD)/fuzz $(FUZZ_SECONDS)
 
 windows: deps-windows
 	cmake --preset windows
@@ -80,10 +94,13 @@ test-native: native
 test-asan: asan
 	ctest --preset asan
 
+test-fuzz: fuzz-build
+	ctest --preset fuzz
+
 test-windows: windows
 	$(WINE_SESSION) ctest --preset windows
 
-test: test-native test-asan test-windows
+test: test-native test-asan test-fuzz test-windows
 
 clean:
 	rm -rf $(BUILD)

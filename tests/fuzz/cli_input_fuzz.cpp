@@ -1,0 +1,290 @@
+// libFuzzer target over vandrel-cli's input: the input is the bytes of the text that the
+// command line reads. Checks, on every input:
+// - the line splitter, fed in small pieces, against the plain line rules;
+// - the strict UTF-8 decoder against the table of well-formed byte sequences, and that
+//   what it accepts encodes back to the same bytes;
+// - the whole run (cli::Run, the text on a memory file as standard input) against the
+//   outcome the plain rules give: the first bad line named, too few lines, the duplicate
+//   report, or the pairs, with the exit code of each and nothing on standard output
+//   unless the draw succeeded.
+// A difference is reported and aborts.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app.h"
+#include "line_splitter.h"
+#include "reference_engine.h"
+#include "utf8.h"
+
+namespace {
+
+using vandrel::cli::Utf8Check;
+using vandrel::cli::Utf8Fault;
+using vandrel::testing::Texts;
+
+[[noreturn]] void Fail(const std::string& what) {
+    std::fprintf(stderr, "%s\n", what.c_str());
+    std::abort();
+}
+
+// The plain line rules: a UTF-8 byte-order mark at the very start is skipped; lines end
+// at LF; one CR before the LF, or at the very end of the text, is dropped.
+Texts PlainLines(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    Texts lines(1);
+    for (const char c : text) {
+        if (c == '\n') {
+            lines.emplace_back();
+        } else {
+            lines.back() += c;
+        }
+    }
+    for (std::string& line : lines) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+    }
+    return lines;
+}
+
+// The splitter's lines, fed the text in pieces of 1 to 7 bytes.
+Texts SplitInPieces(std::string_view text) {
+    Texts lines;
+    vandrel::cli::LineSplitter splitter;
+    const auto keep = [&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+    };
+    for (std::size_t piece = 1 + text.size() % 7; !text.empty(); piece = piece % 7 + 1) {
+        splitter.Feed(text.substr(0, piece), keep);
+        text.remove_prefix(std::min(piece, text.size()));
+    }
+    splitter.Finish(keep);
+    if (splitter.Lines() != lines.size()) {
+        Fail("the splitter counts " + std::to_string(splitter.Lines()) + " lines, gave " +
+             std::to_string(lines.size()));
+    }
+    return lines;
+}
+
+// The well-formed UTF-8 byte sequences, as a table: for the lead bytes first..last, how
+// many continuation bytes follow, and the range low..high allowed for the first of them
+// (the others take 80..BF), with the fault that a first continuation byte below or above
+// that range makes.
+struct Lead {
+    std::size_t continuations;
+    Utf8Fault belowLow;
+    Utf8Fault aboveHigh;
+    unsigned char first;
+    unsigned char last;
+    unsigned char low;
+    unsigned char high;
+};
+
+constexpr Utf8Fault kNone = Utf8Fault::kNone;
+constexpr Lead kLeads[] = {
+    {1, kNone, kNone, 0xC2, 0xDF, 0x80, 0xBF},
+    {2, Utf8Fault::kOverlong, kNone, 0xE0, 0xE0, 0xA0, 0xBF},
+    {2, kNone, kNone, 0xE1, 0xEC, 0x80, 0xBF},
+    {2, kNone, Utf8Fault::kSurrogate, 0xED, 0xED, 0x80, 0x9F},
+    {2, kNone, kNone, 0xEE, 0xEF, 0x80, 0xBF},
+    {3, Utf8Fault::kOverlong, kNone, 0xF0, 0xF0, 0x90, 0xBF},
+    {3, kNone, kNone, 0xF1, 0xF3, 0x80, 0xBF},
+    {3, kNone, Utf8Fault::kAboveMaximum, 0xF4, 0xF4, 0x80, 0x8F},
+};
+
+Utf8Fault LoneByteFault(unsigned char byte) {
+    if (byte == 0) {
+        return Utf8Fault::kNul;
+    }
+    if (byte < 0x80) {
+        return Utf8Fault::kNone;
+    }
+    if (byte < 0xC0) {
+        return Utf8Fault::kStrayContinuation;
+    }
+    if (byte < 0xC2) {
+        return Utf8Fault::kOverlong;
+    }
+    if (byte >= 0xF8) {
+        return Utf8Fault::kInvalidByte;
+    }
+    return Utf8Fault::kAboveMaximum;  // F5..F7; the other leads are in the table
+}
+
+Utf8Check PlainCheck(std::string_view line) {
+    const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(line[i]); };
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const unsigned char byte = byteAt(i);
+        const Lead* lead = nullptr;
+        for (const Lead& candidate : kLeads) {
+            if (byte >= candidate.first && byte <= candidate.last) {
+                lead = &candidate;
+            }
+        }
+        if (lead == nullptr) {
+            const Utf8Fault fault = LoneByteFault(byte);
+            if (fault != Utf8Fault::kNone) {
+                return {fault, i};
+            }
+            ++i;
+            continue;
+        }
+        for (std::size_t k = 1; k <= lead->continuations; ++k) {
+            if (i + k >= line.size() || (byteAt(i + k) & 0xC0) != 0x80) {
+                return {Utf8Fault::kTruncated, i};
+            }
+            if (k == 1 && byteAt(i + 1) < lead->low) {
+                return {lead->belowLow, i};
+            }
+            if (k == 1 && byteAt(i + 1) > lead->high) {
+                return {lead->aboveHigh, i};
+            }
+        }
+        i += lead->continuations + 1;
+    }
+    return {};
+}
+
+void CheckDecoding(const std::string& line) {
+    const Utf8Check expected = PlainCheck(line);
+    std::u16string wide;
+    const Utf8Check check = vandrel::cli::DecodeUtf8(line, wide);
+    if (check.fault != expected.fault || check.offset != expected.offset) {
+        Fail("decoder: " + std::string(DescribeUtf8Fault(check.fault)) + " at " +
+             std::to_string(check.offset) +
+             ", table: " + std::string(DescribeUtf8Fault(expected.fault)) + " at " +
+             std::to_string(expected.offset));
+    }
+    if (check.Ok()) {
+        std::string back;
+        vandrel::cli::EncodeUtf8(wide, back);
+        if (back != line || vandrel::cli::WidenUtf8(line) != wide) {
+            Fail("accepted text does not convert back to the same bytes");
+        }
+    }
+    // The lenient widening takes anything; what it gives is text that encodes cleanly.
+    std::string lenient;
+    vandrel::cli::EncodeUtf8(vandrel::cli::WidenUtf8(line), lenient);
+    std::u16string again;
+    const Utf8Fault fault = vandrel::cli::DecodeUtf8(lenient, again).fault;
+    if (fault != Utf8Fault::kNone && fault != Utf8Fault::kNul) {
+        Fail("the lenient widening gave text that is not UTF-8");
+    }
+}
+
+struct Outcome {
+    int exit = -1;
+    std::string out;
+    std::string err;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+std::string Join(const Texts& lines, std::string_view lineBreak) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += lineBreak;
+    }
+    return text;
+}
+
+// What vandrel-cli must do with `text` as standard input.
+Outcome Expected(const Texts& lines, std::uint32_t seed, bool crlf) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Utf8Check check = PlainCheck(lines[i]);
+        if (!check.Ok()) {
+            const std::string what =
+                check.fault == Utf8Fault::kNul
+                    ? " holds a NUL byte"
+                    : " is not valid UTF-8: " + std::string(DescribeUtf8Fault(check.fault));
+            return {1, "",
+                    "vandrel-cli: line " + std::to_string(i + 1) + " of standard input" + what +
+                        " at byte " + std::to_string(check.offset + 1) + "\n"};
+        }
+    }
+    if (lines.size() < 2) {
+        return {1, "", "It looks like you forgot to enter at least two names! Please try again.\n"};
+    }
+    vandrel::testing::ReferenceIntake intake;
+    for (const std::string& line : lines) {
+        intake.TakeLine(vandrel::cli::WidenUtf8(line), vandrel::cli::Utf8Codec());
+    }
+    if (!intake.duplicates.empty()) {
+        return {1, "",
+                "Whoops! It seems like you have accidentally added some duplicate players: \n\n" +
+                    Join(intake.duplicates, "\n")};
+    }
+    return {0, Join(vandrel::testing::ReferenceLines(intake.roster, seed), crlf ? "\r\n" : "\n"),
+            "seed: " + std::to_string(seed) + "\n"};
+}
+
+int MemoryFile(std::string_view bytes) {
+    const int fd = ::memfd_create("vandrel-fuzz", MFD_CLOEXEC);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::lseek(fd, 0, SEEK_SET) != 0) {
+        Fail("cannot make a memory file");
+    }
+    return fd;
+}
+
+std::string ReadBack(int fd) {
+    std::string text;
+    char buffer[4096];
+    ::lseek(fd, 0, SEEK_SET);
+    for (ssize_t got = 0; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return text;
+}
+
+Outcome RunCli(std::string_view text, bool crlf) {
+    std::vector<std::string_view> arguments{"--seed", "7"};
+    if (crlf) {
+        arguments.emplace_back("--crlf");
+    }
+    const vandrel::cli::Streams streams{MemoryFile(text), MemoryFile(""), MemoryFile("")};
+    Outcome outcome;
+    outcome.exit = vandrel::cli::Run(arguments, streams);
+    ::close(streams.in);
+    outcome.out = ReadBack(streams.out);
+    outcome.err = ReadBack(streams.err);
+    return outcome;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const Texts lines = PlainLines(text);
+    if (SplitInPieces(text) != lines) {
+        Fail("the splitter's lines differ from the plain line rules'");
+    }
+    for (const std::string& line : lines) {
+        CheckDecoding(line);
+    }
+    const bool crlf = size % 2 == 1;
+    const Outcome expected = Expected(lines, 7, crlf);
+    const Outcome outcome = RunCli(text, crlf);
+    if (!(outcome == expected)) {
+        Fail("vandrel-cli exited " + std::to_string(outcome.exit) + " (expected " +
+             std::to_string(expected.exit) + ")\n--- stdout:\n" + outcome.out +
+             "\n--- expected:\n" + expected.out + "\n--- stderr:\n" + outcome.err +
+             "\n--- expected:\n" + expected.err);
+    }
+    return 0;
+}
