@@ -5,11 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "draw.h"
@@ -30,7 +32,7 @@ struct Outcome {
     std::string err;
 };
 
-enum class Stdin { kText, kClosed };
+enum class Stdin { kText, kFromPath, kClosed };  // kFromPath: `input` is the path
 enum class Stdout { kCaptured, kFull };
 
 std::string TempPath(const std::string& name) {
@@ -56,7 +58,7 @@ std::string ReadFile(const std::string& path) {
 
 Outcome RunCli(const std::vector<std::string>& arguments, const std::string& input = "",
                Stdin in = Stdin::kText, Stdout out = Stdout::kCaptured) {
-    const std::string inPath = WriteFile("in", input);
+    const std::string inPath = in == Stdin::kFromPath ? input : WriteFile("in", input);
     const std::string outPath = TempPath("out");
     const std::string errPath = TempPath("err");
     std::vector<char*> argv;
@@ -87,6 +89,13 @@ Outcome RunCli(const std::vector<std::string>& arguments, const std::string& inp
     outcome.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     outcome.out = out == Stdout::kFull ? "" : ReadFile(outPath);
     outcome.err = ReadFile(errPath);
+    // Some inputs and outputs are tens of megabytes: none is kept after the run.
+    for (const std::string& path : {outPath, errPath}) {
+        ::unlink(path.c_str());
+    }
+    if (in != Stdin::kFromPath) {
+        ::unlink(inPath.c_str());
+    }
     return outcome;
 }
 
@@ -213,50 +222,6 @@ TEST(Cli, DuplicateReportKeepsUtf8Names) {
     EXPECT_EQ(o.err, kWhoops + "M\xC3\xBCller\n*\n");
 }
 
-struct BadText {
-    std::string input;
-    std::string message;
-};
-
-class InvalidText : public ::testing::TestWithParam<BadText> {};
-
-TEST_P(InvalidText, IsRefusedNamingTheLine) {
-    const Outcome o = RunCli({"--seed", "1"}, GetParam().input);
-    EXPECT_EQ(o.exit, 1);
-    EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, GetParam().message);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cli, InvalidText,
-    ::testing::Values(
-        BadText{"Anna\nBob\nCl\xC0\xAFo\n",
-                "vandrel-cli: line 3 of standard input is not valid UTF-8: an overlong encoding at "
-                "byte 3\n"},
-        BadText{"\xED\xA0\x80\nBob\n",
-                "vandrel-cli: line 1 of standard input is not valid UTF-8: an encoded UTF-16 "
-                "surrogate (U+D800 to U+DFFF) at byte 1\n"},
-        BadText{"Anna\nBo\xE2\x82",
-                "vandrel-cli: line 2 of standard input is not valid UTF-8: a truncated multi-byte "
-                "sequence at byte 3\n"},
-        BadText{"Anna\n\x80"
-                "Bob",
-                "vandrel-cli: line 2 of standard input is not valid UTF-8: a continuation byte "
-                "without a lead byte at byte 1\n"},
-        BadText{std::string("Anna\nAnna\nB\0b\n", 14),
-                "vandrel-cli: line 3 of standard input holds a NUL byte at byte 2\n"},
-        BadText{"\xEF\xBB\xBF\xFF",
-                "vandrel-cli: line 1 of standard input is not valid UTF-8: a byte that never "
-                "occurs in UTF-8 at byte 1\n"}));
-
-TEST(Cli, InvalidTextInAFileNamesTheFile) {
-    const std::string file = WriteFile("bad.txt", "a\n\xF4\x90\x80\x80\n");
-    const Outcome o = RunCli({file});
-    EXPECT_EQ(o.exit, 1);
-    EXPECT_EQ(o.err, "vandrel-cli: line 2 of '" + file +
-                         "' is not valid UTF-8: a code point above U+10FFFF at byte 1\n");
-}
-
 struct Usage {
     std::vector<std::string> arguments;
     std::string message;
@@ -288,28 +253,6 @@ TEST(Cli, LargestSeed) {
     const Outcome o = RunCli({"--seed", "4294967295"}, "a\nb\n");
     EXPECT_EQ(o.exit, 0);
     EXPECT_EQ(o.err, "seed: 4294967295\n");
-}
-
-TEST(Cli, MissingFile) {
-    const std::string missing = TempPath("missing.txt");
-    const Outcome o = RunCli({missing});
-    EXPECT_EQ(o.exit, 2);
-    EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "vandrel-cli: cannot read '" + missing + "': No such file or directory\n");
-}
-
-TEST(Cli, DirectoryAsFile) {
-    const Outcome o = RunCli({VANDREL_TEST_TMPDIR});
-    EXPECT_EQ(o.exit, 2);
-    EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, std::string("vandrel-cli: cannot read '") + VANDREL_TEST_TMPDIR +
-                         "': Is a directory\n");
-}
-
-TEST(Cli, ClosedStandardInput) {
-    const Outcome o = RunCli({}, "", Stdin::kClosed);
-    EXPECT_EQ(o.exit, 2);
-    EXPECT_EQ(o.err, "vandrel-cli: cannot read standard input: Bad file descriptor\n");
 }
 
 TEST(Cli, UnwritableOutput) {
@@ -366,11 +309,221 @@ TEST(Cli, LongLinesKeepTheirPlaceAmongShortOnes) {
     EXPECT_EQ(ok.out, EnginePairingText(lines, 8));
 }
 
-TEST(Cli, LongLineOfTensOfMegabytes) {
-    const std::string name(20'000'000, 'n');
-    const Outcome o = RunCli({"--seed", "1"}, name + "\n" + name + "*\nx\n");
-    EXPECT_EQ(o.exit, 1);
-    EXPECT_EQ(o.err, kWhoops + name + "\n");
+// Every class of bad input, each with its message and exit code, and nothing on standard
+// output: malformed UTF-8 in each form, NUL bytes, lines of tens of megabytes, millions
+// of lines, paths that cannot be read, standard input that cannot be read.
+enum class Via {
+    kStandardInput,      // the bytes, on standard input
+    kFile,               // the bytes, in a file given as FILE
+    kPath,               // the text is a path, given as FILE
+    kStandardInputPath,  // the text is a path, opened as standard input
+    kClosedStandardInput,
+};
+
+struct BadInput {
+    const char* what;
+    Via via;
+    std::string (*text)();  // made when the case runs: some are tens of megabytes
+    int exit;
+    std::string err;  // "<input>" stands for the input as the message names it
+    std::string (*out)() = [] { return std::string(); };
+    bool needsNonRoot = false;  // root reads any file, whatever its permissions
+};
+
+std::string Repeated(std::string_view line, std::size_t times) {
+    std::string text;
+    text.reserve(line.size() * times);
+    for (std::size_t i = 0; i < times; ++i) {
+        text += line;
+    }
+    return text;
 }
+
+std::string Numbered(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += std::to_string(i);
+        text += '\n';
+    }
+    return text;
+}
+
+const std::string kBad = "vandrel-cli: line ";
+const std::string kNotUtf8 = " of <input> is not valid UTF-8: ";
+
+std::string NameOf(const char* what) {
+    std::string name;
+    for (const char* c = what; *c != '\0'; ++c) {
+        name += std::isalnum(static_cast<unsigned char>(*c)) != 0 ? *c : '_';
+    }
+    return name;
+}
+
+std::string Replaced(std::string text, std::string_view token, std::string_view by) {
+    for (std::size_t at = text.find(token); at != std::string::npos;
+         at = text.find(token, at + by.size())) {
+        text.replace(at, token.size(), by);
+    }
+    return text;
+}
+
+class BadInputs : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputs, GetTheirMessageAndExitCodeAndNoOutput) {
+    const BadInput& c = GetParam();
+    if (c.needsNonRoot && ::geteuid() == 0) {
+        GTEST_SKIP() << "running as root, which may read any file";
+    }
+    const std::string text = c.text();
+    std::vector<std::string> arguments{"--seed", "1"};
+    std::string input = "standard input";
+    Stdin in = Stdin::kText;
+    std::string stdinText;
+    switch (c.via) {
+        case Via::kStandardInput:
+            stdinText = text;
+            break;
+        case Via::kFile:
+        case Via::kPath: {
+            const std::string path = c.via == Via::kFile ? WriteFile("bad.txt", text) : text;
+            arguments.push_back(path);
+            input = "'" + path + "'";
+            break;
+        }
+        case Via::kStandardInputPath:
+            in = Stdin::kFromPath;
+            stdinText = text;
+            break;
+        case Via::kClosedStandardInput:
+            in = Stdin::kClosed;
+            break;
+    }
+    const Outcome o = RunCli(arguments, stdinText, in);
+    if (c.via == Via::kFile) {
+        ::unlink(arguments.back().c_str());
+    }
+    const std::string out = c.out();
+    const std::string err = Replaced(c.err, "<input>", input);
+    EXPECT_EQ(o.exit, c.exit);
+    EXPECT_TRUE(o.out == out) << "standard output, " << o.out.size() << " bytes, expected "
+                              << out.size() << ": " << o.out.substr(0, 200);
+    EXPECT_TRUE(o.err == err) << "standard error, " << o.err.size()
+                              << " bytes: " << o.err.substr(0, 300)
+                              << "\nexpected: " << err.substr(0, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, BadInputs,
+    ::testing::Values(
+        // Malformed UTF-8.
+        BadInput{"overlong in two bytes", Via::kStandardInput,
+                 [] { return std::string("Anna\nBob\nCl\xC0\xAFo\n"); }, 1,
+                 kBad + "3" + kNotUtf8 + "an overlong encoding at byte 3\n"},
+        BadInput{"overlong in three bytes", Via::kStandardInput,
+                 [] { return std::string("\xE0\x80\xAF\nb\n"); }, 1,
+                 kBad + "1" + kNotUtf8 + "an overlong encoding at byte 1\n"},
+        BadInput{"overlong in four bytes", Via::kStandardInput,
+                 [] { return std::string("a\nb\n\xF0\x8F\xBF\xBF\n"); }, 1,
+                 kBad + "3" + kNotUtf8 + "an overlong encoding at byte 1\n"},
+        BadInput{
+            "high surrogate", Via::kStandardInput,
+            [] { return std::string("\xED\xA0\x80\nBob\n"); }, 1,
+            kBad + "1" + kNotUtf8 + "an encoded UTF-16 surrogate (U+D800 to U+DFFF) at byte 1\n"},
+        BadInput{
+            "low surrogate", Via::kStandardInput, [] { return std::string("a\nx\xED\xBF\xBF\n"); },
+            1,
+            kBad + "2" + kNotUtf8 + "an encoded UTF-16 surrogate (U+D800 to U+DFFF) at byte 2\n"},
+        BadInput{"truncated at the end of the text", Via::kStandardInput,
+                 [] { return std::string("Anna\nBo\xE2\x82"); }, 1,
+                 kBad + "2" + kNotUtf8 + "a truncated multi-byte sequence at byte 3\n"},
+        BadInput{"truncated by the line break", Via::kStandardInput,
+                 [] { return std::string("\xF0\x9F\x98\nb\n"); }, 1,
+                 kBad + "1" + kNotUtf8 + "a truncated multi-byte sequence at byte 1\n"},
+        BadInput{"truncated by CR LF", Via::kStandardInput,
+                 [] { return std::string("a\r\nb\xE2\r\n"); }, 1,
+                 kBad + "2" + kNotUtf8 + "a truncated multi-byte sequence at byte 2\n"},
+        BadInput{"truncated by another lead byte", Via::kStandardInput,
+                 [] { return std::string("ab\xC3\xC3\xA4\nb"); }, 1,
+                 kBad + "1" + kNotUtf8 + "a truncated multi-byte sequence at byte 3\n"},
+        BadInput{"stray continuation starting a line", Via::kStandardInput,
+                 [] {
+                     return std::string(
+                         "Anna\n\x80"
+                         "Bob");
+                 },
+                 1, kBad + "2" + kNotUtf8 + "a continuation byte without a lead byte at byte 1\n"},
+        BadInput{"stray continuation after a whole sequence", Via::kStandardInput,
+                 [] { return std::string("a\n\xC3\xA4\xA4\n"); }, 1,
+                 kBad + "2" + kNotUtf8 + "a continuation byte without a lead byte at byte 3\n"},
+        BadInput{"byte FF after the byte-order mark", Via::kStandardInput,
+                 [] { return std::string("\xEF\xBB\xBF\xFF"); }, 1,
+                 kBad + "1" + kNotUtf8 + "a byte that never occurs in UTF-8 at byte 1\n"},
+        BadInput{"five-byte form", Via::kStandardInput,
+                 [] { return std::string("a\nb\n\xF8\x88\x80\x80\x80"); }, 1,
+                 kBad + "3" + kNotUtf8 + "a byte that never occurs in UTF-8 at byte 1\n"},
+        BadInput{"above U+10FFFF, in a file", Via::kFile,
+                 [] { return std::string("a\n\xF4\x90\x80\x80\n"); }, 1,
+                 kBad + "2" + kNotUtf8 + "a code point above U+10FFFF at byte 1\n"},
+        BadInput{"lead byte F5", Via::kStandardInput,
+                 [] { return std::string("\xF5\x80\x80\x80\nb\n"); }, 1,
+                 kBad + "1" + kNotUtf8 + "a code point above U+10FFFF at byte 1\n"},
+        // NUL bytes.
+        BadInput{"NUL inside a name", Via::kStandardInput,
+                 [] { return std::string("Anna\nAnna\nB\0b\n", 14); }, 1,
+                 kBad + "3 of <input> holds a NUL byte at byte 2\n"},
+        BadInput{"NUL alone on a line, in a file", Via::kFile,
+                 [] { return std::string("a\n\0\nb\n", 6); }, 1,
+                 kBad + "2 of <input> holds a NUL byte at byte 1\n"},
+        BadInput{"NUL after the byte-order mark", Via::kStandardInput,
+                 [] { return std::string("\xEF\xBB\xBF\0a\nb", 7); }, 1,
+                 kBad + "1 of <input> holds a NUL byte at byte 1\n"},
+        // Lines of tens of megabytes.
+        BadInput{"line of 30 MB", Via::kStandardInput,
+                 [] { return std::string(30'000'000, 'n') + "\nx*\n"; }, 0, "seed: 1\n",
+                 [] { return std::string(30'000'000, 'n') + " vs. x\n"; }},
+        BadInput{"line of 20 MB typed twice", Via::kStandardInput,
+                 [] {
+                     const std::string name(20'000'000, 'n');
+                     return name + "\n" + name + "*\nx\n";
+                 },
+                 1, kWhoops + std::string(20'000'000, 'n') + "\n"},
+        BadInput{"line of 30 MB ending in a truncated sequence", Via::kFile,
+                 [] { return "a\n" + std::string(30'000'000, 'n') + "\xE2\x82\n"; }, 1,
+                 kBad + "2" + kNotUtf8 + "a truncated multi-byte sequence at byte 30000001\n"},
+        // Millions of lines.
+        BadInput{"3,000,000 empty lines", Via::kStandardInput,
+                 [] { return std::string(3'000'000, '\n'); }, 0, "seed: 1\n"},
+        BadInput{"3,000,000 lone markers", Via::kFile, [] { return Repeated("*\n", 3'000'000); }, 0,
+                 "seed: 1\n"},
+        BadInput{"one name 3,000,000 times", Via::kStandardInput,
+                 [] { return Repeated("Anna\n", 3'000'000); }, 1, kWhoops + "Anna\n"},
+        BadInput{"2,000,000 names, then a bad line", Via::kFile,
+                 [] { return Numbered(2'000'000) + "\xFF\n"; }, 1,
+                 kBad + "2000001" + kNotUtf8 + "a byte that never occurs in UTF-8 at byte 1\n"},
+        // Paths and standard input that cannot be read.
+        BadInput{"missing FILE", Via::kPath, [] { return TempPath("missing.txt"); }, 2,
+                 "vandrel-cli: cannot read <input>: No such file or directory\n"},
+        BadInput{"directory as FILE", Via::kPath, [] { return std::string(VANDREL_TEST_TMPDIR); },
+                 2, "vandrel-cli: cannot read <input>: Is a directory\n"},
+        BadInput{"FILE below a file", Via::kPath,
+                 [] { return WriteFile("plain.txt", "a\nb\n") + "/players.txt"; }, 2,
+                 "vandrel-cli: cannot read <input>: Not a directory\n"},
+        BadInput{"FILE that fails when read", Via::kPath,
+                 [] { return std::string("/proc/self/mem"); }, 2,
+                 "vandrel-cli: cannot read <input>: Input/output error\n"},
+        BadInput{"FILE without read permission", Via::kPath,
+                 [] {
+                     const std::string path = WriteFile("secret.txt", "a\nb\n");
+                     ::chmod(path.c_str(), 0);
+                     return path;
+                 },
+                 2, "vandrel-cli: cannot read <input>: Permission denied\n",
+                 [] { return std::string(); }, true},
+        BadInput{"directory as standard input", Via::kStandardInputPath,
+                 [] { return std::string(VANDREL_TEST_TMPDIR); }, 2,
+                 "vandrel-cli: cannot read standard input: Is a directory\n"},
+        BadInput{"standard input closed", Via::kClosedStandardInput, [] { return std::string(); },
+                 2, "vandrel-cli: cannot read standard input: Bad file descriptor\n"}),
+    [](const auto& info) { return NameOf(info.param.what); });
 
 }  // namespace
