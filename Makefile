@@ -85,6 +85,7 @@ dist: windows
 
 bench: native windows
 	bench/cli_vs_sort.sh
+	bench/cli_memory.sh
 	$(BUILD)/native/bin/vandrel_bench
 	$(WINE_SESSION) bench/windows/run.sh
 
