@@ -7,19 +7,10 @@
 # over its budget.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=$(cd "${1:-$root/build/native}" && pwd)
-cli=$build/bin/vandrel-cli
-make_names=$build/bin/vandrel-make-names
-count=${VANDREL_BENCH_NAMES:-1000000}
-names=$build/bench-names-$count.txt
+[[ -x /usr/bin/time ]] || { echo "missing /usr/bin/time (apt-get install time)" >&2; exit 2; }
+source "$(dirname "${BASH_SOURCE[0]}")/names_file.sh"
 work=$build/bench-memory
 mkdir -p "$work"
-
-for tool in "$cli" "$make_names" /usr/bin/time; do
-    [[ -x $tool ]] || { echo "missing $tool (build the native preset; apt-get install time)" >&2; exit 2; }
-done
-[[ -s $names ]] || "$make_names" "$count" >"$names"
 
 # Peak RSS in KiB of `vandrel-cli --seed 1 FILE`, or of `... < FILE` through a pipe.
 peak_kib() {

@@ -5,20 +5,9 @@
 # Uses hyperfine when installed, else the median of repeated runs.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=$(cd "${1:-$root/build/native}" && pwd)
-cli=$build/bin/vandrel-cli
-make_names=$build/bin/vandrel-make-names
-count=${VANDREL_BENCH_NAMES:-1000000}
+source "$(dirname "${BASH_SOURCE[0]}")/names_file.sh"
 runs=${VANDREL_BENCH_RUNS:-15}
-file=$build/bench-names-$count.txt
-
-for tool in "$cli" "$make_names"; do
-    [[ -x $tool ]] || { echo "missing $tool: build the native preset first" >&2; exit 2; }
-done
-if [[ ! -s $file ]]; then
-    "$make_names" "$count" >"$file"
-fi
+file=$names
 echo "input: $file ($(wc -l <"$file") names, $(stat -c %s "$file") bytes)"
 
 cli_cmd="$cli --seed 1 $file"
