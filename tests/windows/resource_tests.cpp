@@ -10,6 +10,8 @@
 #include <string>
 #include <tuple>
 
+#include "main_dialog_styles.h"
+
 namespace {
 
 const WORD kEnglishUs = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
@@ -162,10 +164,8 @@ TEST_F(ProgramResources, Dialog102IsTheMainDialogsExtendedTemplate) {
     EXPECT_EQ(template102.Byte(), 1) << "charset";
     EXPECT_EQ(template102.String(), L"MS Shell Dlg") << "typeface";
 
-    constexpr DWORD kBox = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL |
-                           WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
-                           ES_WANTRETURN;
-    constexpr DWORD kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+    using vandrel::testing::kBoxStyle;
+    using vandrel::testing::kButtonStyle;
     // Classes by the system's atoms: 0x80 button, 0x81 edit.
     struct Item {
         const wchar_t* windowClass;
@@ -175,11 +175,11 @@ TEST_F(ProgramResources, Dialog102IsTheMainDialogsExtendedTemplate) {
         short x, y, cx, cy;
     };
     const Item items[] = {
-        {L"#129", L"", 1000, kBox, 7, 7, 246, 113},
-        {L"#128", L"Generate pairings", 1004, kButton, 7, 239, 71, 14},
-        {L"#129", L"", 1002, kBox, 7, 121, 246, 115},
-        {L"#128", L"Copy to clipboard", 1006, kButton, 82, 239, 73, 14},
-        {L"#128", L"About", 1007, kButton, 203, 239, 50, 14},
+        {L"#129", L"", 1000, kBoxStyle, 7, 7, 246, 113},
+        {L"#128", L"Generate pairings", 1004, kButtonStyle, 7, 239, 71, 14},
+        {L"#129", L"", 1002, kBoxStyle, 7, 121, 246, 115},
+        {L"#128", L"Copy to clipboard", 1006, kButtonStyle, 82, 239, 73, 14},
+        {L"#128", L"About", 1007, kButtonStyle, 203, 239, 50, 14},
     };
     for (const Item& item : items) {
         SCOPED_TRACE(item.id);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialog_driver.h"
+#include "main_dialog_styles.h"
 #include "minimised_icon.h"
 #include "resource.h"
 #include "vandrel_app.h"
@@ -13,19 +14,16 @@
 
 using vandrel::testing::DialogDriver;
 using vandrel::testing::DialogScript;
+using vandrel::testing::kBoxStyle;
+using vandrel::testing::kButtonStyle;
 
 namespace {
-
-constexpr LONG kBoxStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL |
-                           WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
-                           ES_WANTRETURN;
-constexpr LONG kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
 struct ControlSpec {
     const wchar_t* className;
     const wchar_t* text;
     int id;
-    LONG style;
+    DWORD style;
 };
 
 // In template order, which is the tab order.
@@ -82,7 +80,8 @@ TEST(MainDialog, HasTheTemplatesWindowAndControls) {
             EXPECT_EQ(script.Text(item), control.text);
             // An edit control turns its WS_BORDER into the client edge it draws instead.
             const bool isEdit = control.className == std::wstring_view(L"Edit");
-            const LONG style = isEdit ? control.style & ~WS_BORDER : control.style;
+            const auto style =
+                static_cast<LONG>(isEdit ? control.style & ~WS_BORDER : control.style);
             const LONG exStyle = isEdit ? WS_EX_CLIENTEDGE : 0;
             EXPECT_EQ(GetWindowLongW(item, GWL_STYLE), style)
                 << std::hex << GetWindowLongW(item, GWL_STYLE);
