@@ -20,8 +20,11 @@ bound=20 # seconds any one awaited thing may take before the run fails
 
 failures=0
 passes=0
-pass() { passes=$((passes + 1)); echo "ok: $1"; }
-fail() { failures=$((failures + 1)); echo "FAILED: $1" >&2; }
+started=${EPOCHREALTIME/./}
+elapsed() { printf '%6.1f s' "$(((${EPOCHREALTIME/./} - started) / 100000))e-1"; }
+pass() { passes=$((passes + 1)); echo "$(elapsed) ok: $1"; }
+fail() { failures=$((failures + 1)); echo "$(elapsed) FAILED: $1" >&2; }
+note() { echo "$(elapsed) note: $1"; }
 check() { # check DESCRIPTION ACTUAL EXPECTED
     if [[ "$2" == "$3" ]]; then pass "$1"; else fail "$1: got [$2], wanted [$3]"; fi
 }
@@ -94,10 +97,10 @@ has_focus() { [[ "$(xdotool getwindowfocus 2>/dev/null || true)" == "$1" ]]; }
 # puts the X focus where Wine's is.
 settle_focus() {
     wait_until 1 has_focus "$1" && return
-    echo "note: Wine left the X focus on \"$(focused_name)\" when \"$2\" became active;" \
-        "giving it to \"$2\" explicitly"
+    note "Wine left the X focus on \"$(focused_name)\" when \"$2\" became active;\
+ giving it to \"$2\" explicitly"
     xdotool windowfocus "$1" 2>/dev/null || true
-    wait_until "$bound" has_focus "$1" || echo "note: \"$2\" did not take the X focus either"
+    wait_until "$bound" has_focus "$1" || note "\"$2\" did not take the X focus either"
 }
 
 # --- Input ---------------------------------------------------------------------------
@@ -164,16 +167,25 @@ expect_message_box() {
 # --- The X clipboard -------------------------------------------------------------------
 
 # xclip writes to /dev/null: an xclip left owning the selection must hold no pipe of ours.
-clipboard() { xclip -o -selection clipboard </dev/null 2>/dev/null || true; }
+# Reading waits for the selection's owner to answer, so it is bounded too.
+read_clipboard() { # sets `clip`; fails if the owner did not answer in time
+    clip=$(timeout -k 1 5 xclip -o -selection clipboard </dev/null 2>/dev/null)
+}
+clipboard_holds() { read_clipboard && [[ "$clip" == "$1" ]]; }
+clipboard_changed() { read_clipboard && [[ "$clip" != "$cleared" ]]; }
 cleared="(the end-to-end script cleared the clipboard)"
-clear_clipboard() { printf '%s' "$cleared" | xclip -selection clipboard >/dev/null 2>&1; }
-clipboard_changed() { [[ "$(clipboard)" != "$cleared" ]]; }
+# xclip takes the selection from its background process, so the script waits until
+# it has.
+clear_clipboard() {
+    printf '%s' "$cleared" | xclip -selection clipboard >/dev/null 2>&1
+    wait_until "$bound" clipboard_holds "$cleared" || fatal "xclip could not clear the clipboard"
+}
 # Copies the output box to the clipboard and sets `pasted` to what arrived there.
 copy_and_paste() {
     clear_clipboard
     copy_output
     wait_until "$bound" clipboard_changed || fatal "Copy put nothing on the clipboard"
-    pasted=$(clipboard)
+    pasted=$clip
 }
 
 # --- The clipboard holder ------------------------------------------------------------
@@ -241,7 +253,8 @@ check "no host marker in the pairings" "$(printf '%s\n' "$pasted" | grep -c '\*'
 check "each non-host meets a host, host named first" \
     "$(printf '%s\n' "$pasted" | grep -c -E '^(Anna|Cleo|Eve) vs\. (Bob|Dan)$')" "2"
 mkdir -p "$(dirname "$screenshot")"
-import -window "$dialog" "$screenshot"
+timeout -k 1 "$bound" import -window "$dialog" "$screenshot" </dev/null >/dev/null 2>&1 ||
+    fail "no screenshot"
 
 # Error: a duplicate; the earlier pairings stay on the clipboard's side.
 replace_input $'Anna\nBob*\nanna\nBob'
