@@ -263,6 +263,16 @@ expect_message_box "Duplicate players!"
 copy_and_paste
 check "after the duplicate report Copy still gives the earlier pairings" "$pasted" "$first_pairings"
 
+# A second roster replaces the first in full: text left over from it would make
+# duplicates or extra names.
+replace_input $'Hal\nIda*\nJon\nKim*'
+generate
+copy_and_paste
+check "the second roster's two pairs, host named first" \
+    "$(printf '%s\n' "$pasted" | grep -c -E '^(Hal|Jon) vs\. (Ida|Kim)$')" "2"
+check "the second roster's names, each once" \
+    "$(printf '%s\n' "$pasted" | sed 's/ vs\. /\n/' | sort | paste -sd ' ')" "Hal Ida Jon Kim"
+
 # Error: the clipboard held open by another program.
 hold_clipboard
 copy_output
