@@ -106,14 +106,18 @@ bench: native windows
 	$(BUILD)/native/bin/vandrel_bench
 	$(WINE_SESSION) bench/windows/run.sh
 
+# The native, sanitized and fuzz tests run one process per core; the Windows tests share
+# one display and one clipboard, so they run one at a time.
+TEST_JOBS ?= $(shell nproc)
+
 test-native: native
-	ctest --preset native
+	ctest --preset native -j $(TEST_JOBS)
 
 test-asan: asan
-	ctest --preset asan
+	ctest --preset asan -j $(TEST_JOBS)
 
 test-fuzz: fuzz-build
-	ctest --preset fuzz
+	ctest --preset fuzz -j $(TEST_JOBS)
 
 test-windows: windows
 	$(WINE_SESSION) ctest --preset windows
