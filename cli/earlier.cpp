@@ -27,14 +27,14 @@ std::pair<std::string, std::string> Ordered(std::string_view a, std::string_view
 struct Json {
     enum class Kind { kNull, kBool, kNumber, kString, kArray, kObject };
     Kind kind = Kind::kNull;
-    std::string text;  // a string's value
-    std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
+    std::string text;               // a string's value
+    std::vector<Json> items;        // an array's values, or an object's
+    std::vector<std::string> keys;  // an object's member names, one per item
 
     [[nodiscard]] const Json* Member(std::string_view name) const {
-        for (const auto& [key, value] : members) {
-            if (key == name) {
-                return &value;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == name) {
+                return &items[i];
             }
         }
         return nullptr;
@@ -143,8 +143,9 @@ private:
             if (!Eat(':')) {
                 return Fail("expected ':'");
             }
-            value.members.emplace_back(std::move(key), Json());
-            if (!Value(value.members.back().second, depth + 1)) {
+            value.keys.push_back(std::move(key));
+            value.items.emplace_back();
+            if (!Value(value.items.back(), depth + 1)) {
                 return false;
             }
         } while (Eat(','));
