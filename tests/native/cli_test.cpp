@@ -276,8 +276,8 @@ TEST(Cli, WithoutSeedTheClockSeedIsReportedAndRepeatable) {
     EXPECT_EQ(again.out, first.out);
 }
 
-// Lines longer than 64 KiB are taken at once rather than queued; they must still reach
-// intake in their place among the short ones, within one read and across reads.
+// Lines of hundreds of kilobytes must reach intake in their place among the short ones,
+// whether they fit in one read of the input or span several.
 TEST(Cli, LongLinesKeepTheirPlaceAmongShortOnes) {
     const std::string within(100'000, 'w');  // fits in one read of the input
     const std::string across(700'000, 'x');  // spans several reads
