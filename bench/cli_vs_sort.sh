@@ -6,8 +6,9 @@
 #   - the CLI on 1,000,000 names against the CLI on 100,000, A B A B ...;
 #   - with VANDREL_BENCH_BASELINE=PATH, another vandrel-cli binary (an earlier build)
 #     against this one on 1,000,000 names.
-# Prints the median of each side and the median of the per-pair ratios, then the CLI's
-# system time, page faults and peak memory from /usr/bin/time.
+# Prints, for wall time and for CPU time (user + system, which the other processes on a
+# busy machine disturb less), the median of each side and the median of the per-pair
+# ratios; then the CLI's system time, page faults and peak memory from /usr/bin/time.
 # Usage: bench/cli_vs_sort.sh [BUILD_DIR] (default build/native).
 # VANDREL_BENCH_RUNS sets the pairs per comparison (default 15).
 set -euo pipefail
@@ -28,34 +29,39 @@ cli_small() { "$cli" --seed 1 "$small"; }
 sort_big() { LC_ALL=C sort "$file" | uniq -d; }
 baseline_big() { "$VANDREL_BENCH_BASELINE" --seed 1 "$file"; }
 
-# Wall time of one run of the function $1, in microseconds.
-micros() {
-    local start=$EPOCHREALTIME
-    "$1" >/dev/null 2>&1
-    local end=$EPOCHREALTIME
-    echo $(((${end/./} - ${start/./})))
+# "WALL CPU" of one run of the function $1, in milliseconds.
+measure() {
+    local TIMEFORMAT='%3R %3U %3S' times
+    times=$({ time "$1" >/dev/null 2>&1; } 2>&1)
+    awk '{printf "%.1f %.1f\n", $1 * 1000, ($2 + $3) * 1000}' <<<"$times"
 }
 
-median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 # paired NAME_A FUNCTION_A NAME_B FUNCTION_B: one warm-up of each, then runs pairs.
 paired() {
-    local a=() b=() ratios=() i ta tb
+    local rows=() i a b
     "$2" >/dev/null 2>&1
     "$4" >/dev/null 2>&1
     for ((i = 0; i < runs; i++)); do
-        ta=$(micros "$2")
-        tb=$(micros "$4")
-        a+=("$ta")
-        b+=("$tb")
-        ratios+=("$(awk -v x="$ta" -v y="$tb" 'BEGIN {printf "%.4f", x / y}')")
+        a=$(measure "$2")
+        b=$(measure "$4")
+        rows+=("$a $b")
     done
-    printf '%-40s median %8.1f ms\n' "$1" "$(printf '%s\n' "${a[@]}" | median | awk '{print $1 / 1000}')"
-    printf '%-40s median %8.1f ms\n' "$3" "$(printf '%s\n' "${b[@]}" | median | awk '{print $1 / 1000}')"
-    printf '%-40s median %8.3f (A B A B, %d pairs)\n' "ratio: $1 / $3" \
-        "$(printf '%s\n' "${ratios[@]}" | median)" "$runs"
+    printf '%s\n' "${rows[@]}" >"$work_file"
+    local column
+    for column in "1 wall" "2 CPU"; do
+        local k=${column% *} what=${column#* }
+        printf '%-44s %-5s median %8.1f ms\n' "$1" "$what" "$(awk -v k="$k" '{print $k}' "$work_file" | median)"
+        printf '%-44s %-5s median %8.1f ms\n' "$3" "$what" "$(awk -v k="$((k + 2))" '{print $k}' "$work_file" | median)"
+        printf '%-44s %-5s median %8.3f (A B A B, %d pairs)\n' "  ratio" "$what" \
+            "$(awk -v k="$k" '{printf "%.4f\n", $k / $(k + 2)}' "$work_file" | median)" "$runs"
+    done
 }
 
+work_file=$(mktemp)
+trap 'rm -f "$work_file"' EXIT
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 paired "vandrel-cli, $count names" cli_big "sort | uniq -d, $count names" sort_big
 paired "vandrel-cli, $count names" cli_big "vandrel-cli, 100000 names" cli_small
 if [[ -n ${VANDREL_BENCH_BASELINE:-} ]]; then
