@@ -12,13 +12,16 @@ FUZZ_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
 FUZZ_SECONDS ?= 60
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
 	xvfb xauth xdotool xclip imagemagick zip
+RELEASE_PACKAGES := help2man dpkg-dev fakeroot man-db devscripts
 
-VERSION := 1.0.0.1
+# The version lives in project() in CMakeLists.txt.
+VERSION := $(shell sed -n "s/^project.Vandrel VERSION \([0-9.]*\).*/\1/p" CMakeLists.txt)
 DIST_ZIP := $(BUILD)/dist/Vandrel-$(VERSION)-win64.zip
+DIST_DEB := $(BUILD)/dist/vandrel-cli_$(VERSION)_amd64.deb
 
 .PHONY: all native asan windows run test test-native test-asan test-windows deps clean \
 	fuzz fuzz-build test-fuzz deps-fuzz \
-	dist bench
+	dist deps-release bench
 
 all: native windows
 
@@ -43,7 +46,10 @@ deps-windows:
 deps-fuzz:
 	$(call install_missing,$(FUZZ_PACKAGES))
 
-deps: deps-native deps-fuzz deps-windows
+deps-release:
+	$(call install_missing,$(RELEASE_PACKAGES))
+
+deps: deps-native deps-fuzz deps-windows deps-release
 
 native: deps-native
 	cmake --preset native
@@ -75,13 +81,15 @@ run: windows
 	WINEPREFIX=$(CURDIR)/$(BUILD)/wine-user WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
 		wine $(BUILD)/windows/bin/Vandrel.exe
 
-# The release archive: the program and a short guide for organisers, with Windows line ends.
-dist: windows
-	rm -rf $(BUILD)/dist && mkdir -p $(BUILD)/dist/Vandrel
-	cp $(BUILD)/windows/bin/Vandrel.exe $(BUILD)/dist/Vandrel/
-	sed 's/$$/\r/' docs/README.txt > $(BUILD)/dist/Vandrel/README.txt
-	cd $(BUILD)/dist/Vandrel && zip -q -X ../$(notdir $(DIST_ZIP)) Vandrel.exe README.txt
-	@echo "$(DIST_ZIP)"
+# The release packages, made by CPack (cmake/Packaging.cmake): the Windows zip and the
+# command line's Debian package. Under fakeroot, so that the zip records the same owner
+# whoever builds it.
+dist: native windows deps-release
+	mkdir -p $(BUILD)/dist
+	cd $(BUILD)/windows && fakeroot cpack
+	cd $(BUILD)/native && fakeroot cpack
+	cp $(BUILD)/windows/$(notdir $(DIST_ZIP)) $(BUILD)/native/$(notdir $(DIST_DEB)) $(BUILD)/dist/
+	@cd $(BUILD)/dist && sha256sum $(notdir $(DIST_ZIP) $(DIST_DEB))
 
 bench: native windows
 	bench/cli_vs_sort.sh
