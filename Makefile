@@ -21,7 +21,7 @@ DIST_DEB := $(BUILD)/dist/vandrel-cli_$(VERSION)_amd64.deb
 
 .PHONY: all native asan windows run test test-native test-asan test-windows deps clean \
 	fuzz fuzz-build test-fuzz deps-fuzz \
-	dist deps-release bench
+	dist deps-release test-release bench
 
 all: native windows
 
@@ -109,7 +109,13 @@ test-fuzz: fuzz-build
 test-windows: windows
 	$(WINE_SESSION) ctest --preset windows
 
-test: test-native test-asan test-fuzz test-windows
+# The packages' contents, the .deb installed (as root), and a second build of the
+# packages in a tree of its own giving the same bytes.
+test-release: dist
+	tests/release/check_packages.sh $(VERSION) $(DIST_ZIP) $(DIST_DEB) $(BUILD)/windows
+	tests/release/reproducible.sh $(BUILD)/repro $(DIST_ZIP) $(DIST_DEB)
+
+test: test-native test-asan test-fuzz test-windows test-release
 
 clean:
 	rm -rf $(BUILD)
