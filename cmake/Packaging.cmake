@@ -23,6 +23,8 @@ if(WIN32)
 
     install(TARGETS Vandrel RUNTIME DESTINATION .)
     if(TARGET vandrel-cli)
+        # Shipped like Vandrel.exe: without a symbol table.
+        target_link_options(vandrel-cli PRIVATE -s)
         install(TARGETS vandrel-cli RUNTIME DESTINATION .)
     endif()
     install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
