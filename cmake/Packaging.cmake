@@ -52,12 +52,12 @@ hosts with non-hosts. The same seed gives the same draw as Vandrel.exe.")
 endif()
 
 # What the packages hold, built alone by the reproducibility check (tests/release/).
-add_custom_target(release_programs)
+add_custom_target(vandrel_release_programs)
 if(WIN32)
-    add_dependencies(release_programs Vandrel)
+    add_dependencies(vandrel_release_programs Vandrel)
 endif()
 if(TARGET vandrel-cli)
-    add_dependencies(release_programs vandrel-cli)
+    add_dependencies(vandrel_release_programs vandrel-cli)
 endif()
 
 include(CPack)

@@ -13,7 +13,7 @@ cd "$root"
 rm -rf "$build_root"
 for preset in windows native; do
     cmake --preset "$preset" -B "$build_root/$preset" >/dev/null
-    cmake --build "$build_root/$preset" --target release_programs
+    cmake --build "$build_root/$preset" --target vandrel_release_programs
     (cd "$build_root/$preset" && fakeroot cpack >/dev/null)
 done
 
