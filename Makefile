@@ -113,7 +113,7 @@ test-windows: windows
 # packages in a tree of its own giving the same bytes.
 test-release: dist
 	tests/release/check_packages.sh $(VERSION) $(DIST_ZIP) $(DIST_DEB) $(BUILD)/windows
-	tests/release/reproducible.sh $(BUILD)/repro $(DIST_ZIP) $(DIST_DEB)
+	tests/release/reproducible.sh $(BUILD)/repro $(BUILD)/windows/bin/Vandrel.exe $(DIST_ZIP) $(DIST_DEB)
 
 test: test-native test-asan test-fuzz test-windows test-release
 

@@ -2,7 +2,7 @@
 # Builds the release packages a second time, from scratch in a build tree of its own, and
 # checks that they have the same bytes as the ones given (those `make dist` made).
 #
-#   tests/release/reproducible.sh BUILD_ROOT PACKAGE...
+#   tests/release/reproducible.sh BUILD_ROOT FILE...   (packages, or programs such as Vandrel.exe)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -20,7 +20,7 @@ done
 status=0
 for package in "$@"; do
     name=$(basename "$package")
-    again=$(find "$build_root" -maxdepth 2 -name "$name" -print -quit)
+    again=$(find "$build_root" -maxdepth 3 -name "$name" -print -quit)
     first_sum=$(sha256sum <"$package" | cut -d' ' -f1)
     second_sum=$(if [[ -n $again ]]; then sha256sum <"$again" | cut -d' ' -f1; fi)
     if [[ $first_sum == "$second_sum" ]]; then
