@@ -12,14 +12,17 @@ FUZZ_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
 FUZZ_SECONDS ?= 60
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
 	xvfb xauth xdotool xclip imagemagick zip
+RELEASE_PACKAGES := help2man dpkg-dev fakeroot man-db devscripts
 
-VERSION := 1.0.0.1
+# The version lives in project() in CMakeLists.txt.
+VERSION := $(shell sed -n "s/^project.Vandrel VERSION \([0-9.]*\).*/\1/p" CMakeLists.txt)
 DIST_ZIP := $(BUILD)/dist/Vandrel-$(VERSION)-win64.zip
+DIST_DEB := $(BUILD)/dist/vandrel-cli_$(VERSION)_amd64.deb
 
 .PHONY: all native asan windows run run-cli run-window test test-native test-asan test-windows \
 	deps clean screenshots \
 	fuzz fuzz-build test-fuzz deps-fuzz \
-	dist bench
+	dist deps-release test-release bench
 
 all: native windows
 
@@ -44,7 +47,10 @@ deps-windows:
 deps-fuzz:
 	$(call install_missing,$(FUZZ_PACKAGES))
 
-deps: deps-native deps-fuzz deps-windows
+deps-release:
+	$(call install_missing,$(RELEASE_PACKAGES))
+
+deps: deps-native deps-fuzz deps-windows deps-release
 
 native: deps-native
 	cmake --preset native
@@ -92,13 +98,15 @@ run-window: windows
 	fi
 	$(USER_WINE) wine $(BUILD)/windows/bin/Vandrel.exe </dev/null
 
-# The release archive: the program and a short guide for organisers, with Windows line ends.
-dist: windows
-	rm -rf $(BUILD)/dist && mkdir -p $(BUILD)/dist/Vandrel
-	cp $(BUILD)/windows/bin/Vandrel.exe $(BUILD)/dist/Vandrel/
-	sed 's/$$/\r/' docs/README.txt > $(BUILD)/dist/Vandrel/README.txt
-	cd $(BUILD)/dist/Vandrel && zip -q -X ../$(notdir $(DIST_ZIP)) Vandrel.exe README.txt
-	@echo "$(DIST_ZIP)"
+# The release packages, made by CPack (cmake/Packaging.cmake): the Windows zip and the
+# command line's Debian package. Under fakeroot, so that the zip records the same owner
+# whoever builds it.
+dist: native windows deps-release
+	mkdir -p $(BUILD)/dist
+	cd $(BUILD)/windows && fakeroot cpack
+	cd $(BUILD)/native && fakeroot cpack
+	cp $(BUILD)/windows/$(notdir $(DIST_ZIP)) $(BUILD)/native/$(notdir $(DIST_DEB)) $(BUILD)/dist/
+	@cd $(BUILD)/dist && sha256sum $(notdir $(DIST_ZIP) $(DIST_DEB))
 
 bench: native windows
 	bench/cli_vs_sort.sh
@@ -122,7 +130,13 @@ test-fuzz: fuzz-build
 test-windows: windows
 	$(WINE_SESSION) ctest --preset windows
 
-test: test-native test-asan test-fuzz test-windows
+# The packages' contents, the .deb installed (as root), and a second build of the
+# packages in a tree of its own giving the same bytes.
+test-release: dist
+	tests/release/check_packages.sh $(VERSION) $(DIST_ZIP) $(DIST_DEB) $(BUILD)/windows
+	tests/release/reproducible.sh $(BUILD)/repro $(BUILD)/windows/bin/Vandrel.exe $(DIST_ZIP) $(DIST_DEB)
+
+test: test-native test-asan test-fuzz test-windows test-release
 
 # Refreshes docs/screenshot.png from a new end-to-end run.
 screenshots: windows

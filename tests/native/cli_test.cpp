@@ -258,7 +258,7 @@ TEST(Cli, HelpAndVersion) {
     EXPECT_EQ(help.err, "");
     const Outcome version = RunCli({"--version"});
     EXPECT_EQ(version.exit, 0);
-    EXPECT_EQ(version.out, "vandrel-cli 1.0.0.1\n");
+    EXPECT_EQ(version.out, "vandrel-cli " VANDREL_PROJECT_VERSION "\n");
 }
 
 TEST(Cli, WithoutSeedTheClockSeedIsReportedAndRepeatable) {
