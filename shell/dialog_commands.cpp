@@ -1,5 +1,3 @@
-#include "dialog_commands.h"
-
 #include <string>
 
 #include "ansi_codec.h"
@@ -10,8 +8,6 @@
 #include "vandrel_dlg.h"
 
 namespace {
-
-std::string g_storedPairingText;
 
 constexpr wchar_t kTooFewLines[] =
     L"It looks like you forgot to enter at least two names! Please try again.";
@@ -62,8 +58,6 @@ void ReplaceAllText(const CEdit& box, const std::u16string& text) {
 
 }  // namespace
 
-const std::string& StoredPairingText() { return g_storedPairingText; }
-
 void CVandrelDlg::OnGeneratePairings() {
     vandrel::intake::Clear();
     vandrel::draw::Clear();
@@ -81,8 +75,8 @@ void CVandrelDlg::OnGeneratePairings() {
     }
 
     vandrel::draw::DrawAndPair(&ReadTickCount);
-    g_storedPairingText = vandrel::draw::PairingText();
-    ReplaceAllText(m_outputBox, WidenFromAnsi(g_storedPairingText));
+    m_pairingText = vandrel::draw::PairingText();
+    ReplaceAllText(m_outputBox, WidenFromAnsi(m_pairingText));
 }
 
 void CVandrelDlg::OnCopyToClipboard() {
@@ -90,7 +84,7 @@ void CVandrelDlg::OnCopyToClipboard() {
         MessageBox(kGenerateFirst, L"Error!", MB_OK);
         return;
     }
-    switch (PutTextOnClipboard(m_hWnd, g_storedPairingText)) {
+    switch (PutTextOnClipboard(m_hWnd, m_pairingText)) {
         case ClipboardResult::kCopied:
             break;
         case ClipboardResult::kCannotOpen:

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "dialog_commands.h"
 #include "dialog_driver.h"
 #include "fake_system_services.h"
 #include "resource.h"
@@ -84,6 +83,7 @@ HWND ShownMessageBox(HWND dialog) {
     return search.box;
 }
 
+// Each test runs a dialog of its own, which starts, as the program does, with no pairings.
 class CommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -96,10 +96,14 @@ protected:
         RefuseGlobalAllocations(false);
     }
 
-    static void RunMainDialog(const std::function<void(DialogScript&)>& script) {
-        CVandrelDlg dialog;
-        DialogDriver().Run(dialog, script);
+    void RunMainDialog(const std::function<void(DialogScript&)>& script) {
+        DialogDriver().Run(dialog_, script);
     }
+
+    const std::string& Stored() const { return dialog_.StoredPairingText(); }
+
+private:
+    CVandrelDlg dialog_;
 };
 
 // Presses a button and, when `caption` is given, expects the dialog's message box with
@@ -120,15 +124,6 @@ void Press(DialogScript& script, int button, const wchar_t* caption = nullptr,
     EXPECT_NE(GetDlgItem(box.window, IDOK), nullptr);
     EXPECT_EQ(GetDlgItem(box.window, IDCANCEL), nullptr);
     script.CloseMessageBox(box);
-}
-
-// The stored pairing text lives as long as the program. A generation over two empty
-// lines empties it, as a user could, so that each test starts as the program does.
-void ForgetEarlierPairings(DialogScript& script) {
-    script.SetText(IDC_INPUT_BOX, L"\r\n");
-    Press(script, IDC_GENERATE);
-    script.SetText(IDC_INPUT_BOX, L"");
-    ASSERT_EQ(StoredPairingText(), "");
 }
 
 enum class Action { kSetInput, kSetOutput, kGenerate, kCopy };
@@ -233,7 +228,6 @@ TEST_P(CommandScenario, LeavesTheBoxesTheStoredTextAndTheClipboardAsAUserExpects
     const Scenario& scenario = GetParam();
     std::optional<std::string> clipboard;
     RunMainDialog([&](DialogScript& script) {
-        ForgetEarlierPairings(script);
         for (const Step& step : scenario.steps) {
             switch (step.action) {
                 case Action::kSetInput:
@@ -251,7 +245,7 @@ TEST_P(CommandScenario, LeavesTheBoxesTheStoredTextAndTheClipboardAsAUserExpects
             }
         }
         EXPECT_EQ(script.ItemText(IDC_OUTPUT_BOX), scenario.outputBox);
-        EXPECT_EQ(StoredPairingText(), scenario.stored);
+        EXPECT_EQ(Stored(), scenario.stored);
         clipboard = script.ClipboardData(CF_TEXT);
     });
     EXPECT_EQ(clipboard, scenario.clipboard);
@@ -339,9 +333,9 @@ TEST_F(CommandTest, ClipboardBlockIsTheStoredTextWithItsOnlyNulAtTheEnd) {
         clipboard = script.ClipboardData(CF_TEXT);
     });
     ASSERT_TRUE(clipboard.has_value());
-    EXPECT_EQ(clipboard->size(), StoredPairingText().size() + 1);
+    EXPECT_EQ(clipboard->size(), Stored().size() + 1);
     EXPECT_EQ(clipboard->find('\0'), clipboard->size() - 1);
-    EXPECT_EQ(clipboard->substr(0, clipboard->size() - 1), StoredPairingText());
+    EXPECT_EQ(clipboard->substr(0, clipboard->size() - 1), Stored());
 }
 
 TEST_F(CommandTest, AboutShowsEightLinesWithoutATrailingBreak) {
