@@ -1,10 +1,10 @@
 #include <string>
 
-#include "ansi_codec.h"
 #include "clipboard.h"
 #include "draw.h"
 #include "intake.h"
 #include "system_services.h"
+#include "utf8_text.h"
 #include "vandrel_dlg.h"
 
 namespace {
@@ -43,10 +43,7 @@ std::u16string_view ReadLine(const CEdit& box, int index, std::u16string& buffer
 void TakeAllLines(const CEdit& box, int lineCount) {
     std::u16string buffer;
     for (int index = 0; index < lineCount; ++index) {
-        const std::u16string_view line = ReadLine(box, index, buffer);
-        if (line != u"*") {  // a lone host marker is ignored before any conversion
-            vandrel::intake::TakeLine(NarrowToAnsi(line));
-        }
+        vandrel::intake::TakeLine(NarrowToUtf8(ReadLine(box, index, buffer)));
     }
 }
 
@@ -69,14 +66,14 @@ void CVandrelDlg::OnGeneratePairings() {
     }
     TakeAllLines(m_inputBox, lineCount);
     if (!vandrel::intake::DuplicateList().Empty()) {
-        MessageBox(AsWide(WidenFromAnsi(vandrel::intake::DuplicateReport())), L"Duplicate players!",
+        MessageBox(AsWide(WidenFromUtf8(vandrel::intake::DuplicateReport())), L"Duplicate players!",
                    MB_OK);
         return;
     }
 
     vandrel::draw::DrawAndPair(&ReadTickCount);
     m_pairingText = vandrel::draw::PairingText();
-    ReplaceAllText(m_outputBox, WidenFromAnsi(m_pairingText));
+    ReplaceAllText(m_outputBox, WidenFromUtf8(m_pairingText));
 }
 
 void CVandrelDlg::OnCopyToClipboard() {
@@ -84,7 +81,7 @@ void CVandrelDlg::OnCopyToClipboard() {
         MessageBox(kGenerateFirst, L"Error!", MB_OK);
         return;
     }
-    switch (PutTextOnClipboard(m_hWnd, m_pairingText)) {
+    switch (PutTextOnClipboard(m_hWnd, WidenFromUtf8(m_pairingText))) {
         case ClipboardResult::kCopied:
             break;
         case ClipboardResult::kCannotOpen:

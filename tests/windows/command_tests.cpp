@@ -12,6 +12,7 @@
 #include "dialog_driver.h"
 #include "fake_system_services.h"
 #include "resource.h"
+#include "unicode_rosters.h"
 #include "vandrel_dlg.h"
 
 using vandrel::testing::DialogDriver;
@@ -33,10 +34,39 @@ constexpr wchar_t kGenerateFirst[] = L"Please generate the pairings first!";
 constexpr wchar_t kDuplicatesHeading[] =
     L"Whoops! It seems like you have accidentally added some duplicate players: \r\n\r\n";
 
-// What the clipboard holds before each test, so that a test sees whether Copy wrote.
-const std::string kSentinel("held before the test", sizeof("held before the test"));
+// The bytes of a CF_UNICODETEXT block holding `text`: its UTF-16 units and a NUL unit.
+std::string UnicodeBlock(std::wstring_view text) {
+    std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    return bytes.append(sizeof(wchar_t), '\0');
+}
 
-std::string Block(std::string_view text) { return std::string(text) + '\0'; }
+// What a reader of 8-bit text takes from a block: the bytes before the first NUL.
+std::optional<std::string> UpToNul(const std::optional<std::string>& block) {
+    if (!block.has_value()) return std::nullopt;
+    return block->substr(0, block->find('\0'));
+}
+
+// Valid UTF-8 as UTF-16, by the system's own converter.
+std::wstring FromUtf8(std::string_view utf8) {
+    std::wstring wide(utf8.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
+        CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+        static_cast<int>(wide.size()))));
+    return wide;
+}
+
+// A shared roster as the input box holds it: UTF-16 with CR LF.
+std::wstring AsInputBoxText(std::string_view utf8Roster) {
+    std::wstring text;
+    for (wchar_t character : FromUtf8(utf8Roster)) {
+        if (character == L'\n') text += L'\r';
+        text += character;
+    }
+    return text;
+}
+
+// What the clipboard holds before each test, so that a test sees whether Copy wrote.
+const std::wstring kSentinel = L"held before the test";
 
 // A hidden window of the calling thread that can own the clipboard.
 class ClipboardUser {
@@ -50,13 +80,14 @@ public:
 
     bool Open() const { return OpenClipboard(window_) != 0; }
 
-    void Put(const std::string& bytes) const {
+    void Put(std::wstring_view text) const {
+        const std::string bytes = UnicodeBlock(text);
         ASSERT_TRUE(Open());
         EmptyClipboard();
         HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
         std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
         GlobalUnlock(block);
-        SetClipboardData(CF_TEXT, block);
+        SetClipboardData(CF_UNICODETEXT, block);
         CloseClipboard();
     }
 
@@ -139,8 +170,8 @@ struct Scenario {
     const char* name;
     std::vector<Step> steps;
     std::wstring outputBox;  // at the end
-    std::string stored;      // the stored pairing text at the end
-    std::string clipboard;   // the CF_TEXT block at the end
+    std::string stored;      // the stored pairing text at the end, UTF-8
+    std::wstring clipboard;  // the text of the clipboard's CF_UNICODETEXT block at the end
 };
 
 Step SetInput(std::wstring text) { return {Action::kSetInput, std::move(text)}; }
@@ -157,7 +188,7 @@ const Scenario kScenarios[] = {
      {SetInput(kRoster), Generate(), SetInput(L""), Generate(L"Error", kTooFewLines), Copy()},
      kRosterPairsWide,
      kRosterPairs,
-     Block(kRosterPairs)},
+     kRosterPairsWide},
     {"OneNameWithoutLineBreakIsTooFewLines",
      {SetInput(L"Anna"), Generate(L"Error", kTooFewLines)},
      L"",
@@ -169,57 +200,63 @@ const Scenario kScenarios[] = {
       Copy()},
      kRosterPairsWide,
      kRosterPairs,
-     Block(kRosterPairs)},
+     kRosterPairsWide},
+    {"DuplicatesOutsideTheAnsiCodePageAreReportedAsTyped",
+     {SetInput(L"\u0418\u0432\u0430\u043d\r\n\u674e\u96f7*\r\n\u674e\u96f7\r\n\u0418\u0432\u0430"
+               L"\u043d"),
+      Generate(L"Duplicate players!",
+               std::wstring(kDuplicatesHeading) + L"\u674e\u96f7\r\n\u0418\u0432\u0430\u043d\r\n")},
+     L"",
+     "",
+     kSentinel},
     {"CopyBeforeAnyGeneration", {Copy(L"Error!", kGenerateFirst)}, L"", "", kSentinel},
     {"OneNameWithALineBreakGetsTheFreeRound",
      {SetInput(L"Anna\r\n"), Generate(), Copy()},
      L"Anna gets a free round.\r\n",
      "Anna gets a free round.\r\n",
-     Block("Anna gets a free round.\r\n")},
+     L"Anna gets a free round.\r\n"},
     {"TwoEmptyLinesEmptyTheOutputAndTheStoredText",
      {SetInput(kRoster), Generate(), Copy(), SetInput(L"\r\n"), Generate(),
       Copy(L"Error!", kGenerateFirst)},
      L"",
      "",
-     Block(kRosterPairs)},
+     kRosterPairsWide},
     {"TypedOutputBeforeAnyGenerationCopiesAnEmptyText",
      {SetOutput(L"typed\r\nby hand"), Copy()},
      L"typed\r\nby hand",
      "",
-     Block("")},
+     L""},
     {"OutputEmptiedByHandThenRefilled",
      {SetInput(kRoster), Generate(), SetOutput(L""), Copy(L"Error!", kGenerateFirst),
       SetOutput(L"x\r\n"), Copy()},
      L"x\r\n",
      kRosterPairs,
-     Block(kRosterPairs)},
+     kRosterPairsWide},
     {"GenerateReplacesTypedOutput",
      {SetOutput(L"old\r\ntext\r\n"), SetInput(L"Hal\r\nBob*"), Generate(), Copy()},
      L"Hal vs. Bob\r\n",
      "Hal vs. Bob\r\n",
-     Block("Hal vs. Bob\r\n")},
-    {"BestFitSubstituteInOutputAndClipboard",
+     L"Hal vs. Bob\r\n"},
+    {"NameOutsideTheAnsiCodePageIsKeptAsTyped",
      {SetInput(L"\u0100nna\r\nBob*"), Generate(), Copy()},
-     L"Anna vs. Bob\r\n",
-     "Anna vs. Bob\r\n",
-     Block("Anna vs. Bob\r\n")},
-    {"NamesEqualAfterBestFitAreDuplicates",
-     {SetInput(L"\u0100nna\r\nAnna"),
-      Generate(L"Duplicate players!", std::wstring(kDuplicatesHeading) + L"Anna\r\n")},
-     L"",
-     "",
-     kSentinel},
-    {"NamesWithoutSubstituteBecomeTheDefaultCharacter",
-     {SetInput(L"\u4e2d\r\n\u6587*"),
-      Generate(L"Duplicate players!", std::wstring(kDuplicatesHeading) + L"?\r\n")},
-     L"",
-     "",
-     kSentinel},
+     L"\u0100nna vs. Bob\r\n",
+     "\u0100nna vs. Bob\r\n",
+     L"\u0100nna vs. Bob\r\n"},
+    {"NamesThatBestFitWouldMergeAreTwoPlayers",
+     {SetInput(L"\u0100nna\r\nAnna"), Generate(), Copy()},
+     L"Anna vs. \u0100nna\r\n",
+     "Anna vs. \u0100nna\r\n",
+     L"Anna vs. \u0100nna\r\n"},
+    {"NamesWithoutAnsiFormAreTwoPlayers",
+     {SetInput(L"\u4e2d\r\n\u6587*"), Generate(), Copy()},
+     L"\u4e2d vs. \u6587\r\n",
+     "\u4e2d vs. \u6587\r\n",
+     L"\u4e2d vs. \u6587\r\n"},
     {"AllNonHostsAreFlagged",
      {SetInput(L"Bob*\r\nDan*"), Generate(), Copy()},
      L"Dan vs. Bob (need a host)\r\n",
      "Dan vs. Bob (need a host)\r\n",
-     Block("Dan vs. Bob (need a host)\r\n")},
+     L"Dan vs. Bob (need a host)\r\n"},
 };
 
 class CommandScenario : public CommandTest, public ::testing::WithParamInterface<Scenario> {};
@@ -246,13 +283,77 @@ TEST_P(CommandScenario, LeavesTheBoxesTheStoredTextAndTheClipboardAsAUserExpects
         }
         EXPECT_EQ(script.ItemText(IDC_OUTPUT_BOX), scenario.outputBox);
         EXPECT_EQ(Stored(), scenario.stored);
-        clipboard = script.ClipboardData(CF_TEXT);
+        clipboard = script.ClipboardData(CF_UNICODETEXT);
     });
-    EXPECT_EQ(clipboard, scenario.clipboard);
+    EXPECT_EQ(clipboard, UnicodeBlock(scenario.clipboard));
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandScenario, ::testing::ValuesIn(kScenarios),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What one roster gives, from the input box to the clipboard.
+struct Draw {
+    std::wstring outputBox;
+    std::string stored;
+    std::optional<std::string> unicodeBlock;
+    std::optional<std::string> ansiText;
+};
+
+class UnicodeRoster : public CommandTest,
+                      public ::testing::WithParamInterface<vandrel::testing::UnicodeRoster> {
+protected:
+    Draw GenerateAndCopy(const std::wstring& inputBoxText) {
+        Draw draw;
+        RunMainDialog([&](DialogScript& script) {
+            script.SetText(IDC_INPUT_BOX, inputBoxText);
+            Press(script, IDC_GENERATE);
+            Press(script, IDC_COPY);
+            draw.outputBox = script.ItemText(IDC_OUTPUT_BOX);
+            draw.unicodeBlock = script.ClipboardData(CF_UNICODETEXT);
+            draw.ansiText = UpToNul(script.ClipboardData(CF_TEXT));
+        });
+        draw.stored = Stored();
+        return draw;
+    }
+};
+
+// The pairing text is the CLI's for the same roster and seed, byte for byte; the output
+// box and the clipboard hold it as UTF-16, and 8-bit readers get the system's conversion.
+TEST_P(UnicodeRoster, IsDrawnWithEveryNameAsTypedAndCopiedAsUnicodeText) {
+    const vandrel::testing::UnicodeRoster& roster = GetParam();
+    const Draw draw = GenerateAndCopy(AsInputBoxText(roster.text));
+    EXPECT_EQ(draw.stored, roster.pairingText);
+    EXPECT_EQ(draw.outputBox, FromUtf8(roster.pairingText));
+    EXPECT_EQ(draw.unicodeBlock, UnicodeBlock(FromUtf8(roster.pairingText)));
+    EXPECT_EQ(draw.ansiText, std::string(roster.codePage1252Text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, UnicodeRoster,
+                         ::testing::ValuesIn(vandrel::testing::kUnicodeRosters),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A surrogate without its partner: only a broken paste brings one, and no UTF-8 text
+// holds it, so the CLI cannot be given this roster. Its draw for tick count 0 is the one
+// the CLI prints for a roster of the same shape, "A\nB*\nC\nD*": "C vs. D", "A vs. B".
+TEST_F(CommandTest, UnpairedSurrogatesNeverMergeTwoNames) {
+    const std::wstring roster = L"a\xD800\r\na\xFFFD*\r\na\xDC00\r\n\xDC00\xD800*";
+    const std::wstring pairs = L"a\xDC00 vs. \xDC00\xD800\r\na\xD800 vs. a\xFFFD\r\n";
+    std::wstring outputBox;
+    std::optional<std::string> clipboard;
+    RunMainDialog([&](DialogScript& script) {
+        script.SetText(IDC_INPUT_BOX, roster);
+        Press(script, IDC_GENERATE);
+        Press(script, IDC_COPY);
+        outputBox = script.ItemText(IDC_OUTPUT_BOX);
+        clipboard = script.ClipboardData(CF_UNICODETEXT);
+    });
+    EXPECT_EQ(outputBox, pairs);
+    EXPECT_EQ(clipboard, UnicodeBlock(pairs));
+    // Each lone surrogate in its three-byte form, U+FFFD as itself.
+    EXPECT_EQ(Stored(),
+              "a\xED\xB0\x80 vs. \xED\xB0\x80\xED\xA0\x80\r\n"
+              "a\xED\xA0\x80 vs. a\xEF\xBF\xBD\r\n");
+}
 
 TEST_F(CommandTest, GenerateNeverChangesTheInputBox) {
     RunMainDialog([](DialogScript& script) {
@@ -291,12 +392,12 @@ TEST_F(CommandTest, ClipboardHeldByAnotherWindowIsReportedAndLeftAlone) {
         ASSERT_TRUE(other.Open());
         Press(script, IDC_COPY, L"Error", L"Cannot open clipboard!");
         CloseClipboard();
-        clipboard = script.ClipboardData(CF_TEXT);
+        clipboard = script.ClipboardData(CF_UNICODETEXT);
         // Once the other window lets go, the same pairing can be copied.
         Press(script, IDC_COPY);
-        EXPECT_EQ(script.ClipboardData(CF_TEXT), Block(kRosterPairs));
+        EXPECT_EQ(script.ClipboardData(CF_UNICODETEXT), UnicodeBlock(kRosterPairsWide));
     });
-    EXPECT_EQ(clipboard, kSentinel);
+    EXPECT_EQ(clipboard, UnicodeBlock(kSentinel));
 }
 
 TEST_F(CommandTest, RefusedAllocationIsReportedWithTheClipboardClosed) {
@@ -317,7 +418,7 @@ TEST_F(CommandTest, RefusedAllocationIsReportedWithTheClipboardClosed) {
         // Nothing of the pairing is lost: once memory is there, Copy works.
         RefuseGlobalAllocations(false);
         Press(script, IDC_COPY);
-        EXPECT_EQ(script.ClipboardData(CF_TEXT), Block(kRosterPairs));
+        EXPECT_EQ(script.ClipboardData(CF_UNICODETEXT), UnicodeBlock(kRosterPairsWide));
         EXPECT_EQ(script.ItemText(IDC_OUTPUT_BOX), kRosterPairsWide);
     });
 }
@@ -326,16 +427,20 @@ TEST_F(CommandTest, ClipboardBlockIsTheStoredTextWithItsOnlyNulAtTheEnd) {
     std::optional<std::string> clipboard;
     RunMainDialog([&](DialogScript& script) {
         std::wstring roster;
-        for (int i = 0; i < 40; ++i) roster += L"Player " + std::to_wstring(i) + L"*\r\n";
+        for (int i = 0; i < 40; ++i) roster += L"Spieler " + std::to_wstring(i) + L"\u00df*\r\n";
         script.SetText(IDC_INPUT_BOX, roster);
         Press(script, IDC_GENERATE);
         Press(script, IDC_COPY);
-        clipboard = script.ClipboardData(CF_TEXT);
+        clipboard = script.ClipboardData(CF_UNICODETEXT);
     });
     ASSERT_TRUE(clipboard.has_value());
-    EXPECT_EQ(clipboard->size(), Stored().size() + 1);
-    EXPECT_EQ(clipboard->find('\0'), clipboard->size() - 1);
-    EXPECT_EQ(clipboard->substr(0, clipboard->size() - 1), Stored());
+    const std::wstring stored = FromUtf8(Stored());
+    ASSERT_EQ(clipboard->size(), (stored.size() + 1) * sizeof(wchar_t));
+    std::wstring units(stored.size() + 1, L'\0');
+    std::memcpy(units.data(), clipboard->data(), clipboard->size());
+    EXPECT_EQ(units.find(L'\0'), stored.size());
+    units.pop_back();
+    EXPECT_EQ(units, stored);
 }
 
 TEST_F(CommandTest, AboutShowsEightLinesWithoutATrailingBreak) {
