@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr wchar_t kTooFewLines[] =
+constexpr wchar_t kTooFewNames[] =
     L"It looks like you forgot to enter at least two names! Please try again.";
 constexpr wchar_t kGenerateFirst[] = L"Please generate the pairings first!";
 constexpr wchar_t kCannotOpenClipboard[] = L"Cannot open clipboard!";
@@ -61,13 +61,19 @@ void CVandrelDlg::OnGeneratePairings() {
 
     const int lineCount = m_inputBox.GetLineCount();
     if (lineCount < 2) {
-        MessageBox(kTooFewLines, L"Error", MB_OK);
+        MessageBox(kTooFewNames, L"Error", MB_OK);
         return;
     }
     TakeAllLines(m_inputBox, lineCount);
     if (!vandrel::intake::DuplicateList().Empty()) {
         MessageBox(AsWide(WidenFromUtf8(vandrel::intake::DuplicateReport())), L"Duplicate players!",
                    MB_OK);
+        return;
+    }
+    // Two lines may still hold fewer than two players: empty lines and lone host markers
+    // are no players.
+    if (vandrel::intake::Roster().Size() < 2) {
+        MessageBox(kTooFewNames, L"Error", MB_OK);
         return;
     }
 

@@ -17,7 +17,7 @@ public:
     explicit CVandrelDlg(CWnd* parent = nullptr);
     ~CVandrelDlg() override = default;
 
-    // The UTF-8 text of the last generation that got past the duplicate check: what the output
+    // The UTF-8 text of the last generation that got past every check: what the output
     // box was filled with and what "Copy to clipboard" puts on the clipboard.
     const std::string& StoredPairingText() const { return m_pairingText; }
 

@@ -12,6 +12,7 @@
 #include "dialog_driver.h"
 #include "fake_system_services.h"
 #include "resource.h"
+#include "too_few_players.h"
 #include "unicode_rosters.h"
 #include "vandrel_dlg.h"
 
@@ -28,7 +29,7 @@ constexpr char kRosterPairs[] = "Cleo vs. Dan\r\nAnna vs. Bob\r\nEve gets a free
 constexpr wchar_t kRosterPairsWide[] =
     L"Cleo vs. Dan\r\nAnna vs. Bob\r\nEve gets a free round.\r\n";
 
-constexpr wchar_t kTooFewLines[] =
+constexpr wchar_t kTooFewNames[] =
     L"It looks like you forgot to enter at least two names! Please try again.";
 constexpr wchar_t kGenerateFirst[] = L"Please generate the pairings first!";
 constexpr wchar_t kDuplicatesHeading[] =
@@ -185,12 +186,12 @@ Step Copy(const wchar_t* caption = nullptr, std::wstring message = {}) {
 
 const Scenario kScenarios[] = {
     {"EmptyInputBoxKeepsTheEarlierPairing",
-     {SetInput(kRoster), Generate(), SetInput(L""), Generate(L"Error", kTooFewLines), Copy()},
+     {SetInput(kRoster), Generate(), SetInput(L""), Generate(L"Error", kTooFewNames), Copy()},
      kRosterPairsWide,
      kRosterPairs,
      kRosterPairsWide},
     {"OneNameWithoutLineBreakIsTooFewLines",
-     {SetInput(L"Anna"), Generate(L"Error", kTooFewLines)},
+     {SetInput(L"Anna"), Generate(L"Error", kTooFewNames)},
      L"",
      "",
      kSentinel},
@@ -210,17 +211,6 @@ const Scenario kScenarios[] = {
      "",
      kSentinel},
     {"CopyBeforeAnyGeneration", {Copy(L"Error!", kGenerateFirst)}, L"", "", kSentinel},
-    {"OneNameWithALineBreakGetsTheFreeRound",
-     {SetInput(L"Anna\r\n"), Generate(), Copy()},
-     L"Anna gets a free round.\r\n",
-     "Anna gets a free round.\r\n",
-     L"Anna gets a free round.\r\n"},
-    {"TwoEmptyLinesEmptyTheOutputAndTheStoredText",
-     {SetInput(kRoster), Generate(), Copy(), SetInput(L"\r\n"), Generate(),
-      Copy(L"Error!", kGenerateFirst)},
-     L"",
-     "",
-     kRosterPairsWide},
     {"TypedOutputBeforeAnyGenerationCopiesAnEmptyText",
      {SetOutput(L"typed\r\nby hand"), Copy()},
      L"typed\r\nby hand",
@@ -354,6 +344,31 @@ TEST_F(CommandTest, UnpairedSurrogatesNeverMergeTwoNames) {
               "a\xED\xB0\x80 vs. \xED\xB0\x80\xED\xA0\x80\r\n"
               "a\xED\xA0\x80 vs. a\xEF\xBF\xBD\r\n");
 }
+
+class TooFewPlayers : public CommandTest,
+                      public ::testing::WithParamInterface<vandrel::testing::TooFewPlayersRoster> {
+};
+
+// Every roster here has at least two lines, so the refusal comes after intake; the
+// earlier pairing stays in the output box and on Copy's side.
+TEST_P(TooFewPlayers, AreRefusedAndTheEarlierPairingIsKept) {
+    std::optional<std::string> clipboard;
+    RunMainDialog([&](DialogScript& script) {
+        script.SetText(IDC_INPUT_BOX, kRoster);
+        Press(script, IDC_GENERATE);
+        script.SetText(IDC_INPUT_BOX, AsInputBoxText(GetParam().text));
+        Press(script, IDC_GENERATE, L"Error", kTooFewNames);
+        EXPECT_EQ(script.ItemText(IDC_OUTPUT_BOX), kRosterPairsWide);
+        Press(script, IDC_COPY);
+        clipboard = script.ClipboardData(CF_UNICODETEXT);
+    });
+    EXPECT_EQ(Stored(), kRosterPairs);
+    EXPECT_EQ(clipboard, UnicodeBlock(kRosterPairsWide));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rosters, TooFewPlayers,
+                         ::testing::ValuesIn(vandrel::testing::kTooFewPlayersRosters),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandTest, GenerateNeverChangesTheInputBox) {
     RunMainDialog([](DialogScript& script) {
