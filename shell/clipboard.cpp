@@ -33,7 +33,11 @@ ClipboardResult PutTextOnClipboard(HWND owner, std::u16string_view text) {
         return ClipboardResult::kNoMemory;
     }
     // The clipboard owns the block once it accepts it; a refused block stays ours.
-    if (SetClipboardData(CF_UNICODETEXT, block) == nullptr) GlobalFree(block);
+    if (HandToClipboard(CF_UNICODETEXT, block) == nullptr) {
+        GlobalFree(block);
+        CloseClipboard();
+        return ClipboardResult::kRefused;
+    }
     CloseClipboard();
     return ClipboardResult::kCopied;
 }

@@ -8,6 +8,7 @@ enum class ClipboardResult {
     kCopied,
     kCannotOpen,
     kNoMemory,
+    kRefused,  // the clipboard did not take the block; it was left empty
 };
 
 // Replaces the clipboard's content with `text` as CF_UNICODETEXT: a block of

@@ -15,6 +15,8 @@ constexpr wchar_t kGenerateFirst[] = L"Please generate the pairings first!";
 constexpr wchar_t kCannotOpenClipboard[] = L"Cannot open clipboard!";
 constexpr wchar_t kNoMemoryForClipboard[] =
     L"There is not enough memory to copy the pairings. The clipboard was left empty.";
+constexpr wchar_t kClipboardRefused[] =
+    L"The clipboard did not take the pairings. It was left empty.";
 
 constexpr wchar_t kAboutText[] =
     L"Pairing application for tourneys.\r\n"
@@ -95,6 +97,9 @@ void CVandrelDlg::OnCopyToClipboard() {
             break;
         case ClipboardResult::kNoMemory:
             MessageBox(kNoMemoryForClipboard, L"Error", MB_OK);
+            break;
+        case ClipboardResult::kRefused:
+            MessageBox(kClipboardRefused, L"Error", MB_OK);
             break;
     }
 }

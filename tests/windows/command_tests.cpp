@@ -19,6 +19,7 @@
 using vandrel::testing::DialogDriver;
 using vandrel::testing::DialogScript;
 using vandrel::testing::FixTickCount;
+using vandrel::testing::RefuseClipboardData;
 using vandrel::testing::RefuseGlobalAllocations;
 
 namespace {
@@ -121,11 +122,13 @@ protected:
     void SetUp() override {
         FixTickCount(0);
         RefuseGlobalAllocations(false);
+        RefuseClipboardData(false);
         ClipboardUser().Put(kSentinel);
     }
     void TearDown() override {
         FixTickCount(std::nullopt);
         RefuseGlobalAllocations(false);
+        RefuseClipboardData(false);
     }
 
     void RunMainDialog(const std::function<void(DialogScript&)>& script) {
@@ -415,28 +418,49 @@ TEST_F(CommandTest, ClipboardHeldByAnotherWindowIsReportedAndLeftAlone) {
     EXPECT_EQ(clipboard, UnicodeBlock(kSentinel));
 }
 
-TEST_F(CommandTest, RefusedAllocationIsReportedWithTheClipboardClosed) {
-    RunMainDialog([](DialogScript& script) {
+struct CopyFailure {
+    const char* name;
+    void (*refuse)(bool);
+    const wchar_t* message;
+};
+
+const CopyFailure kCopyFailures[] = {
+    {"AllocationRefused", &RefuseGlobalAllocations,
+     L"There is not enough memory to copy the pairings. The clipboard was left empty."},
+    {"BlockRefusedByTheClipboard", &RefuseClipboardData,
+     L"The clipboard did not take the pairings. It was left empty."},
+};
+
+class FailedCopy : public CommandTest, public ::testing::WithParamInterface<CopyFailure> {};
+
+TEST_P(FailedCopy, IsReportedWithTheClipboardClosedAndEmpty) {
+    const CopyFailure& failure = GetParam();
+    RunMainDialog([&](DialogScript& script) {
         script.SetText(IDC_INPUT_BOX, kRoster);
         Press(script, IDC_GENERATE);
-        RefuseGlobalAllocations(true);
+        failure.refuse(true);
         script.Click(IDC_COPY);
         const auto box = script.WaitForMessageBox();
         EXPECT_EQ(box.caption, L"Error");
-        EXPECT_NE(box.text.find(L"not enough memory"), std::wstring::npos) << box.text;
+        EXPECT_EQ(box.text, failure.message);
         // The box shows only after the clipboard has been closed again.
         ClipboardUser other;
         EXPECT_TRUE(other.Open());
         CloseClipboard();
         script.CloseMessageBox(box);
+        EXPECT_EQ(script.ClipboardData(CF_UNICODETEXT), std::nullopt);
+        EXPECT_EQ(script.ClipboardData(CF_TEXT), std::nullopt);
 
-        // Nothing of the pairing is lost: once memory is there, Copy works.
-        RefuseGlobalAllocations(false);
+        // Nothing of the pairing is lost: once the system is willing, Copy works.
+        failure.refuse(false);
         Press(script, IDC_COPY);
         EXPECT_EQ(script.ClipboardData(CF_UNICODETEXT), UnicodeBlock(kRosterPairsWide));
         EXPECT_EQ(script.ItemText(IDC_OUTPUT_BOX), kRosterPairsWide);
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Copy, FailedCopy, ::testing::ValuesIn(kCopyFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandTest, ClipboardBlockIsTheStoredTextWithItsOnlyNulAtTheEnd) {
     std::optional<std::string> clipboard;
