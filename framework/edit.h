@@ -25,6 +25,10 @@ public:
         return static_cast<int>(SendMessage(EM_GETLINE, line, reinterpret_cast<LPARAM>(buffer)));
     }
 
+    // Sets the most characters the user may type or paste, and EM_REPLACESEL may insert;
+    // 0 lifts the limit to the system's largest (WM_SETTEXT is never limited).
+    void SetLimitText(UINT maxCharacters) const { SendMessage(EM_SETLIMITTEXT, maxCharacters); }
+
     // Selects the characters from `start` up to `end`; 0, -1 selects everything.
     void SetSel(int start, int end) const { SendMessage(EM_SETSEL, start, end); }
 

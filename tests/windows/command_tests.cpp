@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -372,6 +373,54 @@ TEST_P(TooFewPlayers, AreRefusedAndTheEarlierPairingIsKept) {
 INSTANTIATE_TEST_SUITE_P(Rosters, TooFewPlayers,
                          ::testing::ValuesIn(vandrel::testing::kTooFewPlayersRosters),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The players of a pairing text, each pairing line split into its one or two names.
+std::vector<std::wstring> PlayersIn(const std::wstring& pairingText) {
+    std::vector<std::wstring> players;
+    for (std::size_t start = 0; start < pairingText.size();) {
+        const std::size_t end = pairingText.find(L"\r\n", start);
+        std::wstring line = pairingText.substr(start, end - start);
+        start = end == std::wstring::npos ? pairingText.size() : end + 2;
+        for (std::wstring_view suffix : {L" gets a free round.", L" (need a host)"}) {
+            if (line.ends_with(suffix)) line.resize(line.size() - suffix.size());
+        }
+        if (const std::size_t vs = line.find(L" vs. "); vs != std::wstring::npos) {
+            players.push_back(line.substr(0, vs));
+            line.erase(0, vs + 5);
+        }
+        players.push_back(line);
+    }
+    return players;
+}
+
+// 10,000 players: some 140,000 characters of roster and as many of pairings, over four times
+// the edit control's default limit. A paste past a box's limit is cut without a word.
+TEST_F(CommandTest, ABigPasteIsTakenWholeAndEveryPlayerDrawn) {
+    std::vector<std::wstring> names;
+    std::wstring roster;
+    for (int i = 0; i < 10000; ++i) {
+        const std::wstring number = std::to_wstring(100000 + i).substr(1);
+        names.push_back((i % 2 == 0 ? L"Player " : L"\u0418\u0433\u0440\u043e\u043a ") + number);
+        roster += names.back() + (i % 3 == 0 ? L"*\r\n" : L"\r\n");
+    }
+    ClipboardUser().Put(roster);
+    std::wstring inputBox;
+    std::wstring outputBox;
+    RunMainDialog([&](DialogScript& script) {
+        script.Post(script.Item(IDC_INPUT_BOX), WM_PASTE);
+        inputBox = script.ItemText(IDC_INPUT_BOX);
+        Press(script, IDC_GENERATE);
+        outputBox = script.ItemText(IDC_OUTPUT_BOX);
+    });
+    EXPECT_EQ(inputBox.size(), roster.size());
+    EXPECT_TRUE(inputBox == roster) << "the input box does not hold the pasted roster";
+    EXPECT_TRUE(outputBox == FromUtf8(Stored())) << "the output box does not hold the pairings";
+    std::vector<std::wstring> drawn = PlayersIn(outputBox);
+    EXPECT_EQ(drawn.size(), names.size());
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_TRUE(drawn == names) << "the players drawn are not the players pasted";
+}
 
 TEST_F(CommandTest, GenerateNeverChangesTheInputBox) {
     RunMainDialog([](DialogScript& script) {
