@@ -32,20 +32,23 @@ const wchar_t* AsWide(const std::u16string& text) {
     return reinterpret_cast<const wchar_t*>(text.c_str());
 }
 
-// Reads line `index` of the box as the box reports it: start, then length, then the
-// characters. `buffer` is reused from line to line.
-std::u16string_view ReadLine(const CEdit& box, int index, std::u16string& buffer) {
-    const int start = box.LineIndex(index);
-    const int length = box.LineLength(start);
-    buffer.resize(static_cast<std::size_t>(length) + 1);
-    box.GetLine(index, reinterpret_cast<wchar_t*>(buffer.data()), length);
-    return std::u16string_view(buffer.data(), static_cast<std::size_t>(length));
-}
-
-void TakeAllLines(const CEdit& box, int lineCount) {
-    std::u16string buffer;
-    for (int index = 0; index < lineCount; ++index) {
-        vandrel::intake::TakeLine(NarrowToUtf8(ReadLine(box, index, buffer)));
+// Takes the box's lines as the box itself divides its text: a line ends at CR LF, or at
+// CR CR LF (a soft line break), and a text ending in a line break has an empty last line.
+// The text is read once: asking the box for each line in turn costs time quadratic in the
+// line count under Wine, seconds for a roster of 10,000 names.
+void TakeAllLines(const CEdit& box) {
+    const std::wstring text = box.GetWindowText();
+    const std::u16string_view all(reinterpret_cast<const char16_t*>(text.data()), text.size());
+    for (std::size_t start = 0;;) {
+        const std::size_t end = all.find(u"\r\n", start);
+        std::u16string_view line = all.substr(start, end - start);
+        if (end == std::u16string_view::npos) {
+            vandrel::intake::TakeLine(NarrowToUtf8(line));
+            return;
+        }
+        if (line.ends_with(u'\r')) line.remove_suffix(1);
+        vandrel::intake::TakeLine(NarrowToUtf8(line));
+        start = end + 2;
     }
 }
 
@@ -61,12 +64,11 @@ void CVandrelDlg::OnGeneratePairings() {
     vandrel::intake::Clear();
     vandrel::draw::Clear();
 
-    const int lineCount = m_inputBox.GetLineCount();
-    if (lineCount < 2) {
+    if (m_inputBox.GetLineCount() < 2) {
         MessageBox(kTooFewNames, L"Error", MB_OK);
         return;
     }
-    TakeAllLines(m_inputBox, lineCount);
+    TakeAllLines(m_inputBox);
     if (!vandrel::intake::DuplicateList().Empty()) {
         MessageBox(AsWide(WidenFromUtf8(vandrel::intake::DuplicateReport())), L"Duplicate players!",
                    MB_OK);
