@@ -5,9 +5,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dialog_driver.h"
@@ -70,6 +72,41 @@ std::wstring AsInputBoxText(std::string_view utf8Roster) {
 
 // What the clipboard holds before each test, so that a test sees whether Copy wrote.
 const std::wstring kSentinel = L"held before the test";
+
+// Under Wine, the desktop process (explorer) runs a clipboard manager that mirrors the X
+// selection, and as it starts it empties the clipboard once. A test program may start
+// that process afresh, and the manager may start late: it first waits for the previous
+// desktop process's manager to end. Waits, bounded, until the manager of this program's
+// desktop answers a message, which it does only after that first emptying, so that it
+// cannot wipe what a test has put on the clipboard. Windows has no such manager.
+class WineClipboardManagerStarted : public ::testing::Environment {
+public:
+    void SetUp() override {
+        HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        if (ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr) return;
+        DWORD desktopProcess = 0;
+        GetWindowThreadProcessId(GetDesktopWindow(), &desktopProcess);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            HWND manager = nullptr;
+            while ((manager = FindWindowExW(HWND_MESSAGE, manager, L"__wine_clipboard_manager",
+                                            nullptr)) != nullptr) {
+                DWORD managerProcess = 0;
+                GetWindowThreadProcessId(manager, &managerProcess);
+                DWORD_PTR ignored = 0;
+                if (managerProcess == desktopProcess &&
+                    SendMessageTimeoutW(manager, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &ignored)) {
+                    return;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ADD_FAILURE() << "Wine's clipboard manager did not start";
+    }
+};
+
+const auto* const kWineClipboardManagerStarted =
+    ::testing::AddGlobalTestEnvironment(new WineClipboardManagerStarted);
 
 // A hidden window of the calling thread that can own the clipboard.
 class ClipboardUser {
