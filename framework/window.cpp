@@ -1,5 +1,12 @@
 #include "window.h"
 
+std::wstring CWnd::GetWindowText() const {
+    std::wstring text(static_cast<std::size_t>(SendMessage(WM_GETTEXTLENGTH)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        SendMessage(WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
 HWND CWnd::Detach() {
     HWND window = m_hWnd;
     m_hWnd = nullptr;

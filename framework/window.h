@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "message_map.h"
 
 // A window object: the handle of a window it is attached to, and the few calls the
@@ -19,6 +21,9 @@ public:
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
         return ::SendMessageW(m_hWnd, message, wParam, lParam);
     }
+
+    // The window's whole text: WM_GETTEXTLENGTH, then WM_GETTEXT.
+    std::wstring GetWindowText() const;
 
     // A message box owned by this window, so that the window is disabled until the box
     // is closed. Returns the id of the button that closed it.

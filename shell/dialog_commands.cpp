@@ -1,24 +1,22 @@
-#include "dialog_commands.h"
-
 #include <string>
 
-#include "ansi_codec.h"
 #include "clipboard.h"
 #include "draw.h"
 #include "intake.h"
 #include "system_services.h"
+#include "utf8_text.h"
 #include "vandrel_dlg.h"
 
 namespace {
 
-std::string g_storedPairingText;
-
-constexpr wchar_t kTooFewLines[] =
+constexpr wchar_t kTooFewNames[] =
     L"It looks like you forgot to enter at least two names! Please try again.";
 constexpr wchar_t kGenerateFirst[] = L"Please generate the pairings first!";
 constexpr wchar_t kCannotOpenClipboard[] = L"Cannot open clipboard!";
 constexpr wchar_t kNoMemoryForClipboard[] =
     L"There is not enough memory to copy the pairings. The clipboard was left empty.";
+constexpr wchar_t kClipboardRefused[] =
+    L"The clipboard did not take the pairings. It was left empty.";
 
 constexpr wchar_t kAboutText[] =
     L"Pairing application for tourneys.\r\n"
@@ -34,23 +32,23 @@ const wchar_t* AsWide(const std::u16string& text) {
     return reinterpret_cast<const wchar_t*>(text.c_str());
 }
 
-// Reads line `index` of the box as the box reports it: start, then length, then the
-// characters. `buffer` is reused from line to line.
-std::u16string_view ReadLine(const CEdit& box, int index, std::u16string& buffer) {
-    const int start = box.LineIndex(index);
-    const int length = box.LineLength(start);
-    buffer.resize(static_cast<std::size_t>(length) + 1);
-    box.GetLine(index, reinterpret_cast<wchar_t*>(buffer.data()), length);
-    return std::u16string_view(buffer.data(), static_cast<std::size_t>(length));
-}
-
-void TakeAllLines(const CEdit& box, int lineCount) {
-    std::u16string buffer;
-    for (int index = 0; index < lineCount; ++index) {
-        const std::u16string_view line = ReadLine(box, index, buffer);
-        if (line != u"*") {  // a lone host marker is ignored before any conversion
-            vandrel::intake::TakeLine(NarrowToAnsi(line));
+// Takes the box's lines as the box itself divides its text: a line ends at CR LF, or at
+// CR CR LF (a soft line break), and a text ending in a line break has an empty last line.
+// The text is read once: asking the box for each line in turn costs time quadratic in the
+// line count under Wine, seconds for a roster of 10,000 names.
+void TakeAllLines(const CEdit& box) {
+    const std::wstring text = box.GetWindowText();
+    const std::u16string_view all(reinterpret_cast<const char16_t*>(text.data()), text.size());
+    for (std::size_t start = 0;;) {
+        const std::size_t end = all.find(u"\r\n", start);
+        std::u16string_view line = all.substr(start, end - start);
+        if (end == std::u16string_view::npos) {
+            vandrel::intake::TakeLine(NarrowToUtf8(line));
+            return;
         }
+        if (line.ends_with(u'\r')) line.remove_suffix(1);
+        vandrel::intake::TakeLine(NarrowToUtf8(line));
+        start = end + 2;
     }
 }
 
@@ -62,27 +60,30 @@ void ReplaceAllText(const CEdit& box, const std::u16string& text) {
 
 }  // namespace
 
-const std::string& StoredPairingText() { return g_storedPairingText; }
-
 void CVandrelDlg::OnGeneratePairings() {
     vandrel::intake::Clear();
     vandrel::draw::Clear();
 
-    const int lineCount = m_inputBox.GetLineCount();
-    if (lineCount < 2) {
-        MessageBox(kTooFewLines, L"Error", MB_OK);
+    if (m_inputBox.GetLineCount() < 2) {
+        MessageBox(kTooFewNames, L"Error", MB_OK);
         return;
     }
-    TakeAllLines(m_inputBox, lineCount);
+    TakeAllLines(m_inputBox);
     if (!vandrel::intake::DuplicateList().Empty()) {
-        MessageBox(AsWide(WidenFromAnsi(vandrel::intake::DuplicateReport())), L"Duplicate players!",
+        MessageBox(AsWide(WidenFromUtf8(vandrel::intake::DuplicateReport())), L"Duplicate players!",
                    MB_OK);
+        return;
+    }
+    // Two lines may still hold fewer than two players: empty lines and lone host markers
+    // are no players.
+    if (vandrel::intake::Roster().Size() < 2) {
+        MessageBox(kTooFewNames, L"Error", MB_OK);
         return;
     }
 
     vandrel::draw::DrawAndPair(&ReadTickCount);
-    g_storedPairingText = vandrel::draw::PairingText();
-    ReplaceAllText(m_outputBox, WidenFromAnsi(g_storedPairingText));
+    m_pairingText = vandrel::draw::PairingText();
+    ReplaceAllText(m_outputBox, WidenFromUtf8(m_pairingText));
 }
 
 void CVandrelDlg::OnCopyToClipboard() {
@@ -90,7 +91,7 @@ void CVandrelDlg::OnCopyToClipboard() {
         MessageBox(kGenerateFirst, L"Error!", MB_OK);
         return;
     }
-    switch (PutTextOnClipboard(m_hWnd, g_storedPairingText)) {
+    switch (PutTextOnClipboard(m_hWnd, WidenFromUtf8(m_pairingText))) {
         case ClipboardResult::kCopied:
             break;
         case ClipboardResult::kCannotOpen:
@@ -98,6 +99,9 @@ void CVandrelDlg::OnCopyToClipboard() {
             break;
         case ClipboardResult::kNoMemory:
             MessageBox(kNoMemoryForClipboard, L"Error", MB_OK);
+            break;
+        case ClipboardResult::kRefused:
+            MessageBox(kClipboardRefused, L"Error", MB_OK);
             break;
     }
 }

@@ -28,6 +28,10 @@ bool CVandrelDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetIcon(m_hIcon, true);
     SetIcon(m_hIcon, false);
+    // No roster the user can paste, and no pairing text, is cut at the boxes' default
+    // limit of 30,000 characters.
+    m_inputBox.SetLimitText(0);
+    m_outputBox.SetLimitText(0);
     // The system puts the focus on the input box, the first control of the tab order.
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "dialog.h"
 #include "edit.h"
 #include "resource.h"
@@ -14,6 +16,10 @@ public:
 
     explicit CVandrelDlg(CWnd* parent = nullptr);
     ~CVandrelDlg() override = default;
+
+    // The UTF-8 text of the last generation that got past every check: what the output
+    // box was filled with and what "Copy to clipboard" puts on the clipboard.
+    const std::string& StoredPairingText() const { return m_pairingText; }
 
 protected:
     const MessageMap* GetMessageMap() const override;
@@ -35,4 +41,5 @@ private:
     HICON m_hIcon;
     CEdit m_inputBox;
     CEdit m_outputBox;
+    std::string m_pairingText;
 };

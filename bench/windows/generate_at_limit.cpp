@@ -1,10 +1,13 @@
-// Times the Generate command on the real dialog with the input box filled up to the edit
-// control's default text limit with short names, and, for comparison, the edit control's
-// own line messages alone over the same text. No test hooks are installed: the dialog
-// runs as in the program, and a second thread sends it the button's command.
+// Times the Generate command on the real dialog with the input box holding short names:
+// as many as fit in the edit control's default text limit, and 10,000. For comparison,
+// over the same texts: reading the box's text once, as the command does, and the edit
+// control's line messages for every line, as the command did before. No test hooks are
+// installed: the dialog runs as in the program, and a second thread sends it the button's
+// command.
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -41,13 +44,13 @@ double Median(std::vector<double> values) {
 }
 
 // Distinct names of three characters, every third one unable to host, one per line,
-// as many as fit in `limit` characters.
-std::wstring RosterUpTo(std::size_t limit) {
+// as many as fit in `limit` characters, `names` at most.
+std::wstring RosterUpTo(std::size_t limit, std::size_t names) {
     static constexpr wchar_t kAlphabet[] =
         L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     constexpr std::size_t kBase = std::size(kAlphabet) - 1;
     std::wstring roster;
-    for (std::size_t i = 0;; ++i) {
+    for (std::size_t i = 0; i < names; ++i) {
         std::wstring line{kAlphabet[i / kBase / kBase % kBase], kAlphabet[i / kBase % kBase],
                           kAlphabet[i % kBase]};
         if (i % 3 == 2) line += L'*';
@@ -55,10 +58,11 @@ std::wstring RosterUpTo(std::size_t limit) {
         if (roster.size() + separator.size() + line.size() > limit) return roster;
         roster += separator + line;
     }
+    return roster;
 }
 
-// What the Generate command asks of the box, without the engine: every line's start,
-// length and characters.
+// What the Generate command asked of the box before it read the text once: every line's
+// start, length and characters.
 void ReadEveryLine(HWND box) {
     const auto lines = static_cast<int>(SendMessageW(box, EM_GETLINECOUNT, 0, 0));
     std::wstring buffer;
@@ -71,14 +75,21 @@ void ReadEveryLine(HWND box) {
     }
 }
 
-double LineMessagesAlone(const std::wstring& roster) {
+void ReadWholeText(HWND box) {
+    std::wstring text(static_cast<std::size_t>(SendMessageW(box, WM_GETTEXTLENGTH, 0, 0)) + 1,
+                      L'\0');
+    SendMessageW(box, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+}
+
+// The median time of `read` over a box of its own holding `roster`.
+double ReadingAlone(const std::wstring& roster, void (*read)(HWND)) {
     HWND box = CreateWindowExW(0, L"EDIT", L"", kBoxStyle, 0, 0, 400, 200, nullptr, nullptr,
                                nullptr, nullptr);
     SetWindowTextW(box, roster.c_str());
     std::vector<double> runs;
     for (int run = 0; run < kRuns; ++run) {
         Stopwatch watch;
-        ReadEveryLine(box);
+        read(box);
         runs.push_back(watch.Milliseconds());
     }
     DestroyWindow(box);
@@ -96,8 +107,7 @@ HWND WaitForDialog() {
 
 // Each run is one WM_COMMAND sent from this thread; the dialog's thread runs the whole
 // command before SendMessage returns.
-std::vector<double> TimeGenerate(const std::wstring& roster) {
-    HWND dialog = WaitForDialog();
+std::vector<double> TimeGenerate(HWND dialog, const std::wstring& roster) {
     HWND input = GetDlgItem(dialog, IDC_INPUT_BOX);
     HWND button = GetDlgItem(dialog, IDC_GENERATE);
     SendMessageW(input, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(roster.c_str()));
@@ -108,8 +118,19 @@ std::vector<double> TimeGenerate(const std::wstring& roster) {
                      reinterpret_cast<LPARAM>(button));
         runs.push_back(watch.Milliseconds());
     }
-    PostMessageW(dialog, WM_CLOSE, 0, 0);
     return runs;
+}
+
+void Report(const char* what, const std::wstring& roster, const std::vector<double>& generate) {
+    const auto lines = std::count(roster.begin(), roster.end(), L'\n') + 1;
+    std::printf("%s: %zu characters, %lld lines of 3-4 characters\n", what, roster.size(),
+                static_cast<long long>(lines));
+    std::printf("  Generate command: median %.1f ms over %d runs (fastest %.1f)\n",
+                Median(generate), kRuns, *std::min_element(generate.begin(), generate.end()));
+    std::printf("  reading the box's text once (WM_GETTEXT): median %.2f ms\n",
+                ReadingAlone(roster, &ReadWholeText));
+    std::printf("  the line messages for every line instead: median %.1f ms\n",
+                ReadingAlone(roster, &ReadEveryLine));
 }
 
 }  // namespace
@@ -119,21 +140,23 @@ int main() {
                                  nullptr, nullptr);
     const auto limit = static_cast<std::size_t>(SendMessageW(probe, EM_GETLIMITTEXT, 0, 0));
     DestroyWindow(probe);
-    const std::wstring roster = RosterUpTo(limit);
-    const auto lines = std::count(roster.begin(), roster.end(), L'\n') + 1;
+    const std::wstring atLimit = RosterUpTo(limit, SIZE_MAX);
+    const std::wstring tenThousand = RosterUpTo(SIZE_MAX, 10000);
 
-    const double lineMessages = LineMessagesAlone(roster);
-
-    std::vector<double> generate;
-    std::thread driver([&] { generate = TimeGenerate(roster); });
+    std::vector<double> generateAtLimit;
+    std::vector<double> generateTenThousand;
+    std::thread driver([&] {
+        HWND dialog = WaitForDialog();
+        generateAtLimit = TimeGenerate(dialog, atLimit);
+        generateTenThousand = TimeGenerate(dialog, tenThousand);
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+    });
     CVandrelDlg dialog;
     dialog.DoModal();
     driver.join();
 
-    std::printf("input box: default limit %zu characters, %zu used, %lld lines of 3-4 characters\n",
-                limit, roster.size(), static_cast<long long>(lines));
-    std::printf("Generate command: median %.1f ms over %d runs (fastest %.1f)\n", Median(generate),
-                kRuns, *std::min_element(generate.begin(), generate.end()));
-    std::printf("  the edit control's line messages alone: median %.1f ms\n", lineMessages);
+    std::printf("the edit control's default limit: %zu characters\n", limit);
+    Report("names up to the default limit", atLimit, generateAtLimit);
+    Report("10,000 names", tenThousand, generateTenThousand);
     return 0;
 }

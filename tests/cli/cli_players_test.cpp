@@ -9,7 +9,7 @@
 namespace vandrel::testing {
 namespace {
 
-class FewerThanTwoPlayers : public ::testing::TestWithParam<TooFewPlayers> {};
+class FewerThanTwoPlayers : public ::testing::TestWithParam<TooFewPlayersRoster> {};
 
 TEST_P(FewerThanTwoPlayers, AreRefusedAsFewerThanTwoLinesAre) {
     for (const char* format : {"text", "csv", "json"}) {
@@ -22,7 +22,7 @@ TEST_P(FewerThanTwoPlayers, AreRefusedAsFewerThanTwoLinesAre) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, FewerThanTwoPlayers, ::testing::ValuesIn(kTooFewPlayers),
+INSTANTIATE_TEST_SUITE_P(Cli, FewerThanTwoPlayers, ::testing::ValuesIn(kTooFewPlayersRosters),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              for (char& c : name) {

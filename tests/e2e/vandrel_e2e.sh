@@ -180,6 +180,11 @@ clear_clipboard() {
     printf '%s' "$cleared" | xclip -selection clipboard >/dev/null 2>&1
     wait_until "$bound" clipboard_holds "$cleared" || fatal "xclip could not clear the clipboard"
 }
+# Puts $1 on the clipboard, as another program would, and waits until it is there.
+offer_on_clipboard() {
+    printf '%s' "$1" | xclip -selection clipboard >/dev/null 2>&1
+    wait_until "$bound" clipboard_holds "$1" || fatal "xclip could not put the text on the clipboard"
+}
 # Copies the output box to the clipboard and sets `pasted` to what arrived there.
 copy_and_paste() {
     clear_clipboard
@@ -272,6 +277,28 @@ check "the second roster's two pairs, host named first" \
     "$(printf '%s\n' "$pasted" | grep -c -E '^(Hal|Jon) vs\. (Ida|Kim)$')" "2"
 check "the second roster's names, each once" \
     "$(printf '%s\n' "$pasted" | sed 's/ vs\. /\n/' | sort | paste -sd ' ')" "Hal Ida Jon Kim"
+
+# A roster in Cyrillic and CJK, pasted from another program: the names reach the X
+# clipboard exactly as typed, in UTF-8. Two hosts and two who cannot host, so each pair
+# is a host and a non-host; which with which, and in which order, is the draw's.
+offer_on_clipboard $'Иван Петров\n李雷*\nМария*\n王芳'
+replace_input ""
+key ctrl+v
+generate
+copy_and_paste
+unicode_pairings=(
+    $'Иван Петров vs. 李雷\n王芳 vs. Мария'
+    $'王芳 vs. Мария\nИван Петров vs. 李雷'
+    $'Иван Петров vs. Мария\n王芳 vs. 李雷'
+    $'王芳 vs. 李雷\nИван Петров vs. Мария'
+)
+matched=no
+for pairings in "${unicode_pairings[@]}"; do [[ "$pasted" == "$pairings" ]] && matched=yes; done
+if [[ $matched == yes ]]; then
+    pass "the pasted Cyrillic and CJK roster reached the clipboard exactly"
+else
+    fail "the pasted Cyrillic and CJK roster: the clipboard holds [$pasted]"
+fi
 
 # Error: the clipboard held open by another program.
 hold_clipboard

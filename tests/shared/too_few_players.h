@@ -1,19 +1,20 @@
 #pragma once
 
-// Rosters that end up with fewer than two players although they have two lines or more,
-// for every front end: each must be refused with the too-few-names message.
+// Rosters that hold fewer than two players, each refused by every front end with
+// "It looks like you forgot to enter at least two names! Please try again." Texts are
+// UTF-8 with "\n" line breaks; the Windows tests put CR LF in the input box instead.
 namespace vandrel::testing {
 
-struct TooFewPlayers {
-    const char* name;
-    const char* text;  // lines broken by "\n"
+struct TooFewPlayersRoster {
+    const char* name;  // a test name: letters and digits only
+    const char* text;
 };
 
-inline constexpr TooFewPlayers kTooFewPlayers[] = {
-    {"solo and enter", "Solo\n"},
-    {"empty lines only", "\n\n"},
-    {"marker lines only", "*\n*\n"},
-    {"one name among markers", "*\nAnn\n*\n"},
+inline constexpr TooFewPlayersRoster kTooFewPlayersRosters[] = {
+    {"OneNameAndALineBreak", "Solo\n"},
+    {"EmptyLinesOnly", "\n\n\n"},
+    {"HostMarkersOnly", "*\n*\n*"},
+    {"OneNameAmongHostMarkers", "*\nSolo\n*"},
 };
 
 }  // namespace vandrel::testing

@@ -9,6 +9,7 @@ namespace {
 std::atomic<bool> g_tickFixed{false};
 std::atomic<std::uint32_t> g_fixedTicks{0};
 std::atomic<bool> g_refuseAllocations{false};
+std::atomic<bool> g_refuseClipboardData{false};
 
 }  // namespace
 
@@ -21,6 +22,8 @@ void FixTickCount(std::optional<std::uint32_t> ticks) {
 
 void RefuseGlobalAllocations(bool refuse) { g_refuseAllocations = refuse; }
 
+void RefuseClipboardData(bool refuse) { g_refuseClipboardData = refuse; }
+
 }  // namespace vandrel::testing
 
 std::uint32_t ReadTickCount() { return g_tickFixed ? g_fixedTicks.load() : GetTickCount(); }
@@ -31,4 +34,12 @@ HGLOBAL AllocateGlobal(UINT flags, SIZE_T bytes) {
         return nullptr;
     }
     return GlobalAlloc(flags, bytes);
+}
+
+HANDLE HandToClipboard(UINT format, HANDLE block) {
+    if (g_refuseClipboardData) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    return SetClipboardData(format, block);
 }

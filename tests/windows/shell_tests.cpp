@@ -9,6 +9,7 @@
 #include "main_dialog_styles.h"
 #include "minimised_icon.h"
 #include "resource.h"
+#include "utf8_text.h"
 #include "vandrel_app.h"
 #include "vandrel_dlg.h"
 
@@ -223,6 +224,51 @@ TEST(MinimisedIcon, IsCentredWithTheHalfPixelRoundedUpAndTruncatedTowardZero) {
         const POINT origin = MinimisedIconOrigin(test.client, test.iconWidth, test.iconHeight);
         EXPECT_EQ(origin.x, test.expected.x) << test.client.right - test.client.left;
         EXPECT_EQ(origin.y, test.expected.y) << test.client.bottom - test.client.top;
+    }
+}
+
+TEST(Utf8Text, EveryBoxTextRoundTripsAndDistinctTextsStayDistinct) {
+    struct Case {
+        std::u16string wide;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {u"", ""},
+        {u"Anna*", "Anna*"},
+        {u"\u00c5sa", "\xC3\x85sa"},
+        {u"\u674e\u96f7", "\xE6\x9D\x8E\xE9\x9B\xB7"},
+        {u"\U0001F3B2", "\xF0\x9F\x8E\xB2"},  // a surrogate pair: one character
+        {u"\uFFFD", "\xEF\xBF\xBD"},
+        // Lone surrogates, each in its own three bytes, never as U+FFFD.
+        {u"a\xD800", "a\xED\xA0\x80"},
+        {u"a\xDC00", "a\xED\xB0\x80"},
+        {u"\xDC00\xD800", "\xED\xB0\x80\xED\xA0\x80"},  // low before high: no pair
+        {u"\xD83C.", "\xED\xA0\xBC."},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.utf8);
+        EXPECT_EQ(NarrowToUtf8(test.wide), test.utf8);
+        EXPECT_EQ(WidenFromUtf8(test.utf8), test.wide);
+    }
+}
+
+TEST(Utf8Text, BytesThatStartNoSequenceWidenToTheReplacementCharacter) {
+    struct Case {
+        std::string utf8;
+        std::u16string wide;
+    };
+    const Case cases[] = {
+        {"\xFF", u"\uFFFD"},
+        {"a\x80"
+         "b",
+         u"a\uFFFDb"},
+        {"\xC0\x80", u"\uFFFD\uFFFD"},                      // overlong
+        {"\xE6\x9D", u"\uFFFD\uFFFD"},                      // cut short
+        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.utf8);
+        EXPECT_EQ(WidenFromUtf8(test.utf8), test.wide);
     }
 }
 
