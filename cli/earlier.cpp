@@ -11,9 +11,9 @@
 namespace vandrel::cli {
 namespace {
 
-constexpr std::string_view kVersus = " vs. ";
-constexpr std::string_view kNeedHost = " (need a host)";
-constexpr std::string_view kFreeRound = " gets a free round.";
+using draw::kFreeRound;
+using draw::kNeedHost;
+using draw::kVersus;
 constexpr std::string_view kCsvHeader = "host,guest,needs_host";
 
 std::pair<std::string, std::string> Ordered(std::string_view a, std::string_view b) {

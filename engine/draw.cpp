@@ -10,9 +10,6 @@
 namespace vandrel::draw {
 namespace {
 
-constexpr std::string_view kVersus = " vs. ";
-constexpr std::string_view kNeedHost = " (need a host)";
-constexpr std::string_view kFreeRound = " gets a free round.";
 constexpr std::string_view kLineBreak = "\r\n";
 constexpr int kExchangeAttempts = 1000;
 

@@ -10,6 +10,11 @@
 // Draw and pairing over the program-wide roster that intake filled.
 namespace vandrel::draw {
 
+// The words of the pairing lines: "A vs. B", "C vs. D (need a host)", "E gets a free round."
+inline constexpr std::string_view kVersus = " vs. ";
+inline constexpr std::string_view kNeedHost = " (need a host)";
+inline constexpr std::string_view kFreeRound = " gets a free round.";
+
 // Empties the hosts list, the non-hosts list and the pairing lines.
 void Clear();
 
