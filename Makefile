@@ -16,8 +16,16 @@ WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wi
 VERSION := 1.0.0.1
 DIST_ZIP := $(BUILD)/dist/Vandrel-$(VERSION)-win64.zip
 
+# The web page: Emscripten builds it, Debian's Chromium driven by Playwright (from npm,
+# with its own browser download skipped) tests it.
+WEB_PACKAGES := emscripten chromium zip
+WEB_TESTS := tests/web
+PROJECT_VERSION := $(shell sed -n 's/^project.Vandrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+WEB_DIST_ZIP := $(BUILD)/dist/Vandrel-$(PROJECT_VERSION)-web.zip
+
 .PHONY: all native asan windows run test test-native test-asan test-windows deps clean \
 	fuzz fuzz-build test-fuzz deps-fuzz \
+	web test-web deps-web web-dist web-screenshot bench-web \
 	dist bench
 
 all: native windows
@@ -43,7 +51,17 @@ deps-windows:
 deps-fuzz:
 	$(call install_missing,$(FUZZ_PACKAGES))
 
-deps: deps-native deps-fuzz deps-windows
+# npm comes with Node.js from elsewhere, or from Debian's npm package on a bare Debian.
+deps-web:
+	$(call install_missing,$(WEB_PACKAGES))
+	@command -v npm >/dev/null || $(MAKE) --no-print-directory deps-npm
+	@[ $(WEB_TESTS)/node_modules/.package-lock.json -nt $(WEB_TESTS)/package-lock.json ] || \
+		(cd $(WEB_TESTS) && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+
+deps-npm:
+	$(call install_missing,npm)
+
+deps: deps-native deps-fuzz deps-windows deps-web
 
 native: deps-native
 	cmake --preset native
@@ -65,6 +83,11 @@ windows: deps-windows
 	cmake --preset windows
 	cmake --build --preset windows
 
+# build/web/page/: the page, opened straight from disk or served as static files.
+web: deps-web
+	cmake --preset web
+	cmake --build --preset web
+
 # Starts Vandrel.exe on your display, in a Wine prefix of its own under build/.
 run: windows
 	@if [ -z "$$DISPLAY" ]; then \
@@ -82,8 +105,24 @@ dist: windows
 	sed 's/$$/\r/' docs/README.txt > $(BUILD)/dist/Vandrel/README.txt
 	cd $(BUILD)/dist/Vandrel && zip -q -X ../$(notdir $(DIST_ZIP)) Vandrel.exe README.txt
 	@echo "$(DIST_ZIP)"
+	$(MAKE) --no-print-directory web-dist
 
-bench: native windows
+# The web page's release archive: the page in a folder of its own, and how to open it.
+web-dist: web
+	rm -rf $(BUILD)/dist/web $(WEB_DIST_ZIP) && mkdir -p $(BUILD)/dist/web/Vandrel-web
+	cp $(BUILD)/web/page/* $(BUILD)/dist/web/Vandrel-web/
+	sed -e 's/@PROJECT_VERSION@/$(PROJECT_VERSION)/' -e 's/$$/\r/' docs/README-web.txt > $(BUILD)/dist/web/Vandrel-web/README.txt
+	cd $(BUILD)/dist/web && zip -q -X -r ../$(notdir $(WEB_DIST_ZIP)) Vandrel-web
+	@echo "$(WEB_DIST_ZIP)"
+
+# docs/web.png, the README's picture of the page.
+web-screenshot: web
+	node $(WEB_TESTS)/screenshot.mjs docs/web.png
+
+bench-web: native web
+	node bench/web/paste_100k.mjs
+
+bench: native windows bench-web
 	bench/cli_vs_sort.sh
 	bench/cli_memory.sh
 	$(BUILD)/native/bin/vandrel_bench
@@ -101,7 +140,11 @@ test-fuzz: fuzz-build
 test-windows: windows
 	$(WINE_SESSION) ctest --preset windows
 
-test: test-native test-asan test-fuzz test-windows
+# The page's browser tests compare its draws with vandrel-cli's.
+test-web: native web
+	cd $(WEB_TESTS) && npx --no-install playwright test
+
+test: test-native test-asan test-fuzz test-web test-windows
 
 clean:
 	rm -rf $(BUILD)

@@ -75,7 +75,7 @@
         }
         const result = draw(await engine, players.value, seed);
         if (result.outcome !== PAIRED) {
-            say(withLf(result.text));
+            say(withLf(result.text).trimEnd());
             return;
         }
         lastPairingText = result.text;
