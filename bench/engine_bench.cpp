@@ -1,5 +1,5 @@
 // Intake and draw at tourney sizes and far beyond: 100; 5,000; 100,000; 1,000,000 players.
-// Lines go in as the CLI gives them: UTF-16, through the UTF-8 codec.
+// Lines go in as the CLI gives them: the UTF-8 bytes of each line.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -9,24 +9,17 @@
 #include "draw.h"
 #include "intake.h"
 #include "names.h"
-#include "utf8.h"
 
 namespace {
 
-// The players as a program reads them: all lines in one buffer, one after the other, in
-// UTF-16 and in UTF-8 (for the prefetch hint). Lines scattered over the heap would add
-// cache misses that no caller of the engine has.
+// The players as a program reads them: all lines in one buffer, one after the other.
+// Lines scattered over the heap would add cache misses that no caller of the engine has.
 struct Input {
-    std::u16string wide;
     std::string bytes;
-    std::vector<std::size_t> wideStarts;  // count + 1 offsets
-    std::vector<std::size_t> byteStarts;
+    std::vector<std::size_t> byteStarts;  // count + 1 offsets
 
-    [[nodiscard]] std::size_t Size() const { return wideStarts.size() - 1; }
-    [[nodiscard]] std::u16string_view Line(std::size_t i) const {
-        return std::u16string_view(wide).substr(wideStarts[i], wideStarts[i + 1] - wideStarts[i]);
-    }
-    [[nodiscard]] std::string_view Entry(std::size_t i) const {
+    [[nodiscard]] std::size_t Size() const { return byteStarts.size() - 1; }
+    [[nodiscard]] std::string_view Line(std::size_t i) const {
         return std::string_view(bytes).substr(byteStarts[i], byteStarts[i + 1] - byteStarts[i]);
     }
 };
@@ -34,13 +27,10 @@ struct Input {
 const Input& Players(std::size_t count) {
     static std::map<std::size_t, Input> cache;
     Input& input = cache[count];
-    if (input.wideStarts.empty()) {
-        input.wideStarts.push_back(0);
+    if (input.byteStarts.empty()) {
         input.byteStarts.push_back(0);
         for (const std::string& name : vandrel::bench::MakeNames(count)) {
-            input.wide += vandrel::cli::WidenUtf8(name);
             input.bytes += name;
-            input.wideStarts.push_back(input.wide.size());
             input.byteStarts.push_back(input.bytes.size());
         }
     }
@@ -50,9 +40,8 @@ const Input& Players(std::size_t count) {
 void TakeAll(const Input& input) {
     vandrel::intake::Clear();
     vandrel::draw::Clear();
-    const vandrel::TextCodec& codec = vandrel::cli::Utf8Codec();
     for (std::size_t i = 0; i < input.Size(); ++i) {
-        vandrel::intake::TakeLine(input.Line(i), codec);
+        vandrel::intake::TakeLine(input.Line(i));
     }
 }
 
@@ -62,13 +51,12 @@ void TakeAllHinted(const Input& input) {
     vandrel::intake::Clear();
     vandrel::draw::Clear();
     vandrel::intake::Reserve(input.Size(), input.bytes.size());
-    const vandrel::TextCodec& codec = vandrel::cli::Utf8Codec();
     constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < input.Size(); ++i) {
         if (i + kAhead < input.Size()) {
-            vandrel::intake::Prefetch(input.Entry(i + kAhead));
+            vandrel::intake::Prefetch(input.Line(i + kAhead));
         }
-        vandrel::intake::TakeLine(input.Line(i), codec);
+        vandrel::intake::TakeLine(input.Line(i));
     }
 }
 

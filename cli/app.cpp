@@ -188,7 +188,7 @@ private:
         if (!Decode(line.bytes, line.number)) {
             return false;
         }
-        intake::TakeLine(wide_, Utf8Codec());
+        intake::TakeLine(line.bytes);
         return true;
     }
 
@@ -196,9 +196,9 @@ private:
         if (!Decode(line, number)) {
             return false;
         }
-        splitter_.ReleaseLine();
-        intake::TakeLine(wide_, Utf8Codec());
         std::u16string().swap(wide_);
+        intake::TakeLine(line);
+        splitter_.ReleaseLine();
         return true;
     }
 
@@ -288,10 +288,9 @@ Intake ReadPlayers(int fd) {
     return result;
 }
 
-// The duplicate report in UTF-8, with LF in place of each CR LF.
+// The duplicate report with LF in place of each CR LF.
 std::string DuplicateReportText() {
-    std::string report;
-    EncodeUtf8(intake::DuplicateReport(Utf8Codec()), report);
+    std::string report = intake::DuplicateReport();
     std::size_t put = 0;
     for (std::size_t i = 0; i < report.size(); ++i) {
         if (!(report[i] == '\r' && i + 1 < report.size() && report[i + 1] == '\n')) {

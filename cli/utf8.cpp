@@ -228,16 +228,4 @@ std::u16string WidenUtf8(std::string_view text) {
     return out;
 }
 
-const TextCodec& Utf8Codec() {
-    static const TextCodec codec{
-        [](std::u16string_view text) {
-            std::string bytes;
-            EncodeUtf8(text, bytes);
-            return bytes;
-        },
-        [](std::string_view bytes) { return WidenUtf8(bytes); },
-    };
-    return codec;
-}
-
 }  // namespace vandrel::cli

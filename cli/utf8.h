@@ -4,10 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "text_codec.h"
-
-// UTF-8 for the command line: the strict decoder that checks every input line, and the
-// codec (UTF-16 <-> UTF-8) that the CLI hands to the engine.
+// UTF-8 for the command line: the strict decoder that checks every input line, and
+// conversions between UTF-16 and UTF-8.
 namespace vandrel::cli {
 
 // Why a line is not acceptable UTF-8 text.
@@ -42,9 +40,5 @@ void EncodeUtf8(std::u16string_view text, std::string& out);
 
 // Decodes UTF-8 leniently: every maximal invalid sequence becomes U+FFFD (NUL stays NUL).
 std::u16string WidenUtf8(std::string_view bytes);
-
-// The CLI's pair of conversions: narrow = UTF-16 -> UTF-8 (EncodeUtf8), widen = UTF-8 ->
-// UTF-16 (WidenUtf8). On text that DecodeUtf8 accepts they are exact inverses.
-const TextCodec& Utf8Codec();
 
 }  // namespace vandrel::cli

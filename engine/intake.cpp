@@ -95,13 +95,11 @@ void Prefetch(std::string_view entry) {
     }
 }
 
-void TakeLine(std::u16string_view line, const TextCodec& codec) {
-    // Empty lines and a lone host marker are ignored, tested on the wide line.
-    if (line.empty() || (line.size() == 1 && line[0] == char16_t{kHostMarker})) {
+void TakeLine(std::string_view entry) {
+    // Empty lines and a lone host marker are ignored.
+    if (entry.empty() || (entry.size() == 1 && entry[0] == kHostMarker)) {
         return;
     }
-    // The entry and its base name.
-    const std::string entry = codec.narrow(line);
     const std::string_view base = BaseName(entry);
     const std::uint32_t hash = HashText(base);
 
@@ -132,16 +130,15 @@ const NameList& Roster() { return roster; }
 
 const NameList& DuplicateList() { return duplicateList; }
 
-std::u16string DuplicateReport(const TextCodec& codec) {
-    // Heading, names and line breaks are converted one by one, each on its own.
-    const std::u16string lineBreak = codec.widen("\r\n");
-    std::u16string report =
-        codec.widen("Whoops! It seems like you have accidentally added some duplicate players: ");
-    report += lineBreak;
-    report += lineBreak;
+std::string DuplicateReport() {
+    constexpr std::string_view kLineBreak = "\r\n";
+    std::string report =
+        "Whoops! It seems like you have accidentally added some duplicate players: ";
+    report += kLineBreak;
+    report += kLineBreak;
     for (std::size_t i = 0; i < duplicateList.Size(); ++i) {
-        report += codec.widen(duplicateList[i]);
-        report += lineBreak;
+        report += duplicateList[i];
+        report += kLineBreak;
     }
     return report;
 }

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "name_list.h"
-#include "text_codec.h"
 
 // Roster intake and the duplicate check. The roster and the duplicate list are
 // program-wide; a generation empties them with Clear and feeds every input line,
@@ -15,10 +14,12 @@ inline constexpr char kHostMarker = '*';
 
 void Clear();
 
-// Adds one input line (without its line break) to the roster: empty lines and a lone
-// host marker are ignored; any other line becomes an entry, and its base name joins
-// the duplicate list the first time it repeats an earlier entry's base name.
-void TakeLine(std::u16string_view line, const TextCodec& codec);
+// Adds one input line, its UTF-8 text without the line break, to the roster: empty
+// lines and a lone host marker are ignored; any other line becomes an entry, byte for
+// byte, and its base name joins the duplicate list the first time it repeats an earlier
+// entry's base name. Entries are compared byte by byte: no case, blank or Unicode
+// normal form is folded.
+void TakeLine(std::string_view line);
 
 // A hint, for callers that know what is coming: room for `entries` more entries of
 // `bytes` bytes in all, so that the roster and the duplicate index need not grow step
@@ -39,6 +40,6 @@ const NameList& Roster();
 const NameList& DuplicateList();
 
 // The message listing the duplicate players, one per line, each line ended by CR LF.
-std::u16string DuplicateReport(const TextCodec& codec);
+std::string DuplicateReport();
 
 }  // namespace vandrel::intake

@@ -14,7 +14,9 @@ int CheckedLength(std::size_t length) {
     return static_cast<int>(length);
 }
 
-std::string Narrow(std::u16string_view wide) {
+}  // namespace
+
+std::string NarrowToAnsi(std::u16string_view wide) {
     if (wide.empty()) return {};
     const auto* source = reinterpret_cast<const wchar_t*>(wide.data());
     const int sourceLength = CheckedLength(wide.size());
@@ -26,7 +28,7 @@ std::string Narrow(std::u16string_view wide) {
     return narrow;
 }
 
-std::u16string Widen(std::string_view narrow) {
+std::u16string WidenFromAnsi(std::string_view narrow) {
     if (narrow.empty()) return {};
     const int sourceLength = CheckedLength(narrow.size());
     const int size = MultiByteToWideChar(CP_THREAD_ACP, 0, narrow.data(), sourceLength, nullptr, 0);
@@ -35,7 +37,3 @@ std::u16string Widen(std::string_view narrow) {
                         reinterpret_cast<wchar_t*>(wide.data()), size);
     return wide;
 }
-
-}  // namespace
-
-vandrel::TextCodec ThreadAnsiCodec() { return {&Narrow, &Widen}; }

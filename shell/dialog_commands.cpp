@@ -44,10 +44,13 @@ std::u16string_view ReadLine(const CEdit& box, int index, std::u16string& buffer
     return std::u16string_view(buffer.data(), static_cast<std::size_t>(length));
 }
 
-void TakeAllLines(const CEdit& box, int lineCount, const vandrel::TextCodec& codec) {
+void TakeAllLines(const CEdit& box, int lineCount) {
     std::u16string buffer;
     for (int index = 0; index < lineCount; ++index) {
-        vandrel::intake::TakeLine(ReadLine(box, index, buffer), codec);
+        const std::u16string_view line = ReadLine(box, index, buffer);
+        if (line != u"*") {  // a lone host marker is ignored before any conversion
+            vandrel::intake::TakeLine(NarrowToAnsi(line));
+        }
     }
 }
 
@@ -70,16 +73,16 @@ void CVandrelDlg::OnGeneratePairings() {
         MessageBox(kTooFewLines, L"Error", MB_OK);
         return;
     }
-    const vandrel::TextCodec codec = ThreadAnsiCodec();
-    TakeAllLines(m_inputBox, lineCount, codec);
+    TakeAllLines(m_inputBox, lineCount);
     if (!vandrel::intake::DuplicateList().Empty()) {
-        MessageBox(AsWide(vandrel::intake::DuplicateReport(codec)), L"Duplicate players!", MB_OK);
+        MessageBox(AsWide(WidenFromAnsi(vandrel::intake::DuplicateReport())), L"Duplicate players!",
+                   MB_OK);
         return;
     }
 
     vandrel::draw::DrawAndPair(&ReadTickCount);
     g_storedPairingText = vandrel::draw::PairingText();
-    ReplaceAllText(m_outputBox, codec.widen(g_storedPairingText));
+    ReplaceAllText(m_outputBox, WidenFromAnsi(g_storedPairingText));
 }
 
 void CVandrelDlg::OnCopyToClipboard() {

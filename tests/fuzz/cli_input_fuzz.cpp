@@ -221,7 +221,7 @@ Outcome Expected(const Texts& lines, std::uint32_t seed, bool crlf) {
     }
     vandrel::testing::ReferenceIntake intake;
     for (const std::string& line : lines) {
-        intake.TakeLine(vandrel::cli::WidenUtf8(line), vandrel::cli::Utf8Codec());
+        intake.TakeLine(line);
     }
     if (!intake.duplicates.empty()) {
         return {1, "",

@@ -104,7 +104,7 @@ std::string EnginePairingText(const std::vector<std::string>& lines, std::uint32
     vandrel::intake::Clear();
     vandrel::draw::Clear();
     for (const std::string& line : lines) {
-        vandrel::intake::TakeLine(vandrel::cli::WidenUtf8(line), vandrel::cli::Utf8Codec());
+        vandrel::intake::TakeLine(line);
     }
     vandrel::draw::DrawAndPair([seed] { return seed; });
     return vandrel::draw::PairingText();

@@ -10,22 +10,18 @@
 #include "generator.h"
 #include "intake.h"
 #include "reference_engine.h"
-#include "test_codecs.h"
 
 namespace vandrel {
 namespace {
 
-using testing::Latin1;
 using testing::ReferenceLines;
-using testing::ToyCodePage;
-using testing::W;
 using Texts = std::vector<std::string>;
 
 void Intake(const Texts& lines) {
     intake::Clear();
     draw::Clear();
     for (const std::string& line : lines) {
-        intake::TakeLine(W(line), Latin1());
+        intake::TakeLine(line);
     }
 }
 
@@ -137,18 +133,6 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"blank after marker hosts", {"a* ", "b*"}, {"a*  vs. b"}},
                       LayoutCase{"two entries", {"b*", "a"}, {"a vs. b"}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
-
-TEST(Draw, SplitMakesALoneMarkerAnEmptyNonHost) {
-    intake::Clear();
-    draw::Clear();
-    intake::TakeLine(u"h", ToyCodePage());
-    intake::TakeLine(u"\u2217", ToyCodePage());  // converts to the entry "*"
-    draw::Split();
-    EXPECT_EQ(draw::HostsList().ToVector(), Texts{"h"});
-    EXPECT_EQ(draw::NonHostsList().ToVector(), Texts{""});
-    draw::Pair();
-    EXPECT_EQ(draw::PairingLines().ToVector(), Texts{"h vs. "});
-}
 
 TEST(Draw, EmptyRosterGivesEmptyPairingText) {
     EXPECT_TRUE(Generate({"", ""}, 3).empty());

@@ -8,31 +8,19 @@
 
 #include "draw.h"
 #include "reference_engine.h"
-#include "test_codecs.h"
 
 namespace vandrel {
 namespace {
 
-using testing::Latin1;
 using testing::ReferenceIntake;
-using testing::ToyCodePage;
-using testing::W;
 using Texts = std::vector<std::string>;
 
-void Feed(const std::vector<std::u16string>& lines, const TextCodec& codec = Latin1()) {
+void Feed(const Texts& lines) {
     intake::Clear();
     draw::Clear();
-    for (const std::u16string& line : lines) {
-        intake::TakeLine(line, codec);
-    }
-}
-
-std::vector<std::u16string> Wide(const Texts& lines) {
-    std::vector<std::u16string> wide;
     for (const std::string& line : lines) {
-        wide.push_back(W(line));
+        intake::TakeLine(line);
     }
-    return wide;
 }
 
 struct IntakeCase {
@@ -46,7 +34,7 @@ class IntakeCases : public ::testing::TestWithParam<IntakeCase> {};
 
 TEST_P(IntakeCases, GiveRosterAndDuplicateList) {
     const IntakeCase& c = GetParam();
-    Feed(Wide(c.lines));
+    Feed(c.lines);
     EXPECT_EQ(intake::Roster().ToVector(), c.roster) << c.what;
     EXPECT_EQ(intake::DuplicateList().ToVector(), c.duplicates) << c.what;
 }
@@ -78,7 +66,25 @@ INSTANTIATE_TEST_SUITE_P(
         IntakeCase{"two asterisks", {"**", "**"}, {"**", "**"}, {"*"}},
         IntakeCase{"one-letter names", {"a", "a*", "b"}, {"a", "a*", "b"}, {"a"}},
         IntakeCase{"marker inside", {"A*B", "A*B*"}, {"A*B", "A*B*"}, {"A*B"}},
-        IntakeCase{"no lines", {}, {}, {}}, IntakeCase{"only ignored lines", {"", "*"}, {}, {}}),
+        IntakeCase{"no lines", {}, {}, {}}, IntakeCase{"only ignored lines", {"", "*"}, {}, {}},
+        // Names in any script are kept byte for byte, and only equal bytes are equal.
+        IntakeCase{"Latin extended", {"\u0141ukasz", "Lukasz"}, {"\u0141ukasz", "Lukasz"}, {}},
+        IntakeCase{"CJK names stay distinct",
+                   {"\u674E\u96F7", "\u738B\u82B3", "\u674E\u96F7*"},
+                   {"\u674E\u96F7", "\u738B\u82B3", "\u674E\u96F7*"},
+                   {"\u674E\u96F7"}},
+        IntakeCase{"two normal forms are two players",
+                   {"Jos\u00E9", "Jose\u0301"},
+                   {"Jos\u00E9", "Jose\u0301"},
+                   {}},
+        IntakeCase{"emoji",
+                   {"\U0001F600", "\U0001F601", "\U0001F600*"},
+                   {"\U0001F600", "\U0001F601", "\U0001F600*"},
+                   {"\U0001F600"}},
+        IntakeCase{"a look-alike of the marker is a name",
+                   {"\u2217", "\u2217"},
+                   {"\u2217", "\u2217"},
+                   {"\u2217"}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(Intake, BaseNameDropsOneMarkerFromTwoBytesOn) {
@@ -91,58 +97,35 @@ TEST(Intake, BaseNameDropsOneMarkerFromTwoBytesOn) {
     EXPECT_EQ(intake::BaseName(""), "");
 }
 
-TEST(Intake, CharactersWithoutSubstituteBecomeTheDefaultCharacter) {
-    Feed({u"Z\u4E00", u"Z\u4E8C", u"Y\U0001F600", u"Y\u4E09"}, ToyCodePage());
-    EXPECT_EQ(intake::Roster().ToVector(), (Texts{"Z?", "Z?", "Y?", "Y?"}));
-    EXPECT_EQ(intake::DuplicateList().ToVector(), (Texts{"Z?", "Y?"}));
-    EXPECT_EQ(intake::DuplicateReport(ToyCodePage()),
-              u"Whoops! It seems like you have accidentally added some duplicate players: "
-              u"\r\n\r\nZ?\r\nY?\r\n");
-}
-
-TEST(Intake, BestFitSubstituteEqualsTheSubstituteTyped) {
-    Feed({u"\u0100nna", u"Anna*"}, ToyCodePage());
-    EXPECT_EQ(intake::Roster().ToVector(), (Texts{"Anna", "Anna*"}));
-    EXPECT_EQ(intake::DuplicateList().ToVector(), Texts{"Anna"});
-}
-
-// The lone-marker test is made on the wide line: a character that converts to '*' is
-// not ignored, and becomes the entry "*", whose base name is "*".
-TEST(Intake, LoneMarkerTestIsMadeBeforeConversion) {
-    Feed({u"\u2217", u"**", u"*"}, ToyCodePage());
-    EXPECT_EQ(intake::Roster().ToVector(), (Texts{"*", "**"}));
-    EXPECT_EQ(intake::DuplicateList().ToVector(), Texts{"*"});
-}
-
 TEST(Intake, DuplicateReportHasHeadingEmptyLineAndNames) {
-    Feed(Wide({"Anna", "Bob", "Anna*", "Bob**", "Bob"}));
-    EXPECT_EQ(intake::DuplicateReport(Latin1()),
-              u"Whoops! It seems like you have accidentally added some duplicate players: "
-              u"\r\n\r\nAnna\r\nBob\r\n");
+    Feed({"Anna", "\u674E\u96F7", "Bob", "Anna*", "Bob**", "Bob", "\u674E\u96F7"});
+    EXPECT_EQ(intake::DuplicateReport(),
+              "Whoops! It seems like you have accidentally added some duplicate players: "
+              "\r\n\r\nAnna\r\nBob\r\n\u674E\u96F7\r\n");
 }
 
 TEST(Intake, DuplicateReportWithoutDuplicatesIsTheHeadingOnly) {
-    Feed(Wide({"Anna"}));
-    EXPECT_EQ(intake::DuplicateReport(Latin1()),
-              u"Whoops! It seems like you have accidentally added some duplicate players: "
-              u"\r\n\r\n");
+    Feed({"Anna"});
+    EXPECT_EQ(intake::DuplicateReport(),
+              "Whoops! It seems like you have accidentally added some duplicate players: "
+              "\r\n\r\n");
 }
 
 TEST(Intake, ClearEmptiesBothLists) {
-    Feed(Wide({"Anna", "Anna"}));
+    Feed({"Anna", "Anna"});
     intake::Clear();
     EXPECT_TRUE(intake::Roster().Empty());
     EXPECT_TRUE(intake::DuplicateList().Empty());
-    intake::TakeLine(u"Anna", Latin1());
+    intake::TakeLine("Anna");
     EXPECT_TRUE(intake::DuplicateList().Empty());  // the index was emptied too
 }
 
-std::u16string RandomLine(std::mt19937& random) {
-    static constexpr char16_t kAlphabet[] = {u'a', u'b', u'*', u' '};
+std::string RandomLine(std::mt19937& random) {
+    static constexpr char kAlphabet[] = {'a', 'b', '*', ' '};
     std::uniform_int_distribution<int> length(0, 4);
     std::uniform_int_distribution<int> letter(0, 3);
-    std::u16string line(static_cast<std::size_t>(length(random)), u'a');
-    for (char16_t& c : line) {
+    std::string line(static_cast<std::size_t>(length(random)), 'a');
+    for (char& c : line) {
         c = kAlphabet[letter(random)];
     }
     return line;
@@ -157,9 +140,9 @@ TEST(Intake, AgreesWithThePlainBackwardScan) {
         intake::Clear();
         const int lines = std::uniform_int_distribution<int>(0, 60)(random);
         for (int i = 0; i < lines; ++i) {
-            const std::u16string line = RandomLine(random);
-            reference.TakeLine(line, Latin1());
-            intake::TakeLine(line, Latin1());
+            const std::string line = RandomLine(random);
+            reference.TakeLine(line);
+            intake::TakeLine(line);
         }
         ASSERT_EQ(intake::Roster().ToVector(), reference.roster) << "round " << round;
         ASSERT_EQ(intake::DuplicateList().ToVector(), reference.duplicates) << "round " << round;
@@ -177,9 +160,9 @@ TEST(Intake, AgreesWithTheScanAfterTheDrawRewroteTheRoster) {
         for (int phase = 0; phase < 3; ++phase) {
             const int lines = std::uniform_int_distribution<int>(0, 25)(random);
             for (int i = 0; i < lines; ++i) {
-                const std::u16string line = RandomLine(random);
-                reference.TakeLine(line, Latin1());
-                intake::TakeLine(line, Latin1());
+                const std::string line = RandomLine(random);
+                reference.TakeLine(line);
+                intake::TakeLine(line);
             }
             ASSERT_EQ(intake::Roster().ToVector(), reference.roster);
             ASSERT_EQ(intake::DuplicateList().ToVector(), reference.duplicates);
@@ -198,31 +181,31 @@ TEST(Intake, HintsChangeNothing) {
         intake::Clear();
         intake::Reserve(static_cast<std::size_t>(round % 7) * 10, static_cast<std::size_t>(round));
         for (int i = 0; i < 40; ++i) {
-            const std::u16string line = RandomLine(random);
-            intake::Prefetch(Latin1().narrow(RandomLine(random)));
+            const std::string line = RandomLine(random);
+            intake::Prefetch(RandomLine(random));
             if (i == 20) {
                 intake::Reserve(3, 1000);
             }
-            reference.TakeLine(line, Latin1());
-            intake::TakeLine(line, Latin1());
+            reference.TakeLine(line);
+            intake::TakeLine(line);
         }
         ASSERT_EQ(intake::Roster().ToVector(), reference.roster);
         ASSERT_EQ(intake::DuplicateList().ToVector(), reference.duplicates);
     }
     intake::Reserve(SIZE_MAX / 16, 10);  // cannot be had: ignored
     intake::Prefetch("");
-    intake::TakeLine(u"late", Latin1());
+    intake::TakeLine("late");
     EXPECT_EQ(intake::Roster()[intake::Roster().Size() - 1], "late");
 }
 
 TEST(Intake, ManyDistinctNamesAndTheirRepeats) {
     intake::Clear();
     for (int i = 0; i < 50000; ++i) {
-        intake::TakeLine(W("player " + std::to_string(i)), Latin1());
+        intake::TakeLine("player " + std::to_string(i));
     }
     EXPECT_TRUE(intake::DuplicateList().Empty());
     for (int i = 49999; i >= 0; i -= 7) {
-        intake::TakeLine(W("player " + std::to_string(i) + "*"), Latin1());
+        intake::TakeLine("player " + std::to_string(i) + "*");
     }
     const Texts duplicates = intake::DuplicateList().ToVector();
     ASSERT_EQ(duplicates.size(), 7143U);

@@ -10,7 +10,6 @@
 #include "draw.h"
 #include "intake.h"
 #include "reference_engine.h"
-#include "text_codec.h"
 
 // What every generation must give, whatever was typed: checked over generated rosters by
 // the native tests and over arbitrary input by the engine's fuzzer. Each check returns a
@@ -35,23 +34,20 @@ inline Texts Sorted(Texts texts) {
     return texts;
 }
 
-inline std::u16string ExpectedReport(const Texts& duplicates, const TextCodec& codec) {
-    const std::u16string lineBreak = codec.widen("\r\n");
-    std::u16string report =
-        codec.widen("Whoops! It seems like you have accidentally added some duplicate players: ");
-    report += lineBreak + lineBreak;
+inline std::string ExpectedReport(const Texts& duplicates) {
+    std::string report =
+        "Whoops! It seems like you have accidentally added some duplicate players: \r\n\r\n";
     for (const std::string& name : duplicates) {
-        report += codec.widen(name) + lineBreak;
+        report += name + "\r\n";
     }
     return report;
 }
 
-inline Texts Generate(const std::vector<std::u16string>& lines, std::uint32_t seed,
-                      const TextCodec& codec) {
+inline Texts Generate(const Texts& lines, std::uint32_t seed) {
     intake::Clear();
     draw::Clear();
-    for (const std::u16string& line : lines) {
-        intake::TakeLine(line, codec);
+    for (const std::string& line : lines) {
+        intake::TakeLine(line);
     }
     draw::DrawAndPair([seed] { return seed; });
     return draw::PairingLines().ToVector();
@@ -61,7 +57,7 @@ inline Texts Generate(const std::vector<std::u16string>& lines, std::uint32_t se
 
 // The roster holds every accepted line's entry in order, and the duplicate list and its
 // report are what the plain backward scan finds. For the engine as intake left it.
-inline Problems CheckIntake(const ReferenceIntake& expected, const TextCodec& codec) {
+inline Problems CheckIntake(const ReferenceIntake& expected) {
     Problems problems;
     if (intake::Roster().ToVector() != expected.roster) {
         problems.emplace_back("the roster is not the accepted lines' entries in order");
@@ -69,7 +65,7 @@ inline Problems CheckIntake(const ReferenceIntake& expected, const TextCodec& co
     if (intake::DuplicateList().ToVector() != expected.duplicates) {
         problems.emplace_back("the duplicate list differs from the plain backward scan's");
     }
-    if (intake::DuplicateReport(codec) != detail::ExpectedReport(expected.duplicates, codec)) {
+    if (intake::DuplicateReport() != detail::ExpectedReport(expected.duplicates)) {
         problems.emplace_back("the duplicate report is not the heading and the listed names");
     }
     return problems;
@@ -148,16 +144,15 @@ inline Problems CheckDraw(const Texts& roster) {
 // Clear, intake of `lines`, draw and pair with `seed`: checks intake, the draw, that the
 // lines are the plain rules' lines, and that a second generation with the same seed gives
 // the same lines. Leaves the engine as that second generation left it.
-inline Problems CheckGeneration(const std::vector<std::u16string>& lines, std::uint32_t seed,
-                                const TextCodec& codec) {
+inline Problems CheckGeneration(const Texts& lines, std::uint32_t seed) {
     ReferenceIntake expected;
     intake::Clear();
     draw::Clear();
-    for (const std::u16string& line : lines) {
-        expected.TakeLine(line, codec);
-        intake::TakeLine(line, codec);
+    for (const std::string& line : lines) {
+        expected.TakeLine(line);
+        intake::TakeLine(line);
     }
-    Problems problems = CheckIntake(expected, codec);
+    Problems problems = CheckIntake(expected);
     draw::DrawAndPair([seed] { return seed; });
     for (std::string& problem : CheckDraw(expected.roster)) {
         problems.push_back(std::move(problem));
@@ -166,7 +161,7 @@ inline Problems CheckGeneration(const std::vector<std::u16string>& lines, std::u
     if (first != ReferenceLines(expected.roster, seed)) {
         problems.emplace_back("the lines differ from the plain rules' lines for this seed");
     }
-    if (detail::Generate(lines, seed, codec) != first) {
+    if (detail::Generate(lines, seed) != first) {
         problems.emplace_back("the same seed gave other lines");
     }
     return problems;
@@ -174,14 +169,13 @@ inline Problems CheckGeneration(const std::vector<std::u16string>& lines, std::u
 
 // Lines taken after a draw without Clear are checked against the roster as the draw
 // left it: the duplicate list must again be what the plain backward scan finds.
-inline Problems CheckIntakeAfterDraw(const std::vector<std::u16string>& lines,
-                                     const TextCodec& codec) {
+inline Problems CheckIntakeAfterDraw(const Texts& lines) {
     ReferenceIntake expected{intake::Roster().ToVector(), intake::DuplicateList().ToVector()};
-    for (const std::u16string& line : lines) {
-        expected.TakeLine(line, codec);
-        intake::TakeLine(line, codec);
+    for (const std::string& line : lines) {
+        expected.TakeLine(line);
+        intake::TakeLine(line);
     }
-    return CheckIntake(expected, codec);
+    return CheckIntake(expected);
 }
 
 }  // namespace vandrel::testing

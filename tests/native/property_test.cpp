@@ -1,5 +1,5 @@
 // The pairing properties over many generated rosters: every size from none to thousands,
-// every share of hosts, names with and without repeats, through three codecs.
+// every share of hosts, names with and without repeats, in several scripts.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "pairing_properties.h"
-#include "test_codecs.h"
-#include "utf8.h"
 
 namespace vandrel::testing {
 namespace {
 
-using Lines = std::vector<std::u16string>;
+using Lines = std::vector<std::string>;
 
 std::string Report(const Problems& problems) {
     std::string report;
@@ -26,11 +24,11 @@ std::string Report(const Problems& problems) {
 }
 
 // "p" and the number, built step by step (GCC 12 warns, wrongly, about "p" + text).
-std::u16string Player(std::size_t i, std::string_view suffix = "") {
+std::string Player(std::size_t i, std::string_view suffix = "") {
     std::string name = "p";
     name += std::to_string(i);
     name += suffix;
-    return W(name);
+    return name;
 }
 
 class Rosters {
@@ -51,37 +49,37 @@ public:
     // unable to host with probability `nonHostShare`; empty lines and lone markers
     // between them, which intake ignores.
     Lines Distinct(std::size_t count, double nonHostShare) {
-        static constexpr char16_t kTail[] = {u'a', u' ', u'*', u'\u00E9', u'\u4E00', u'x'};
+        static constexpr std::string_view kTail[] = {"a", " ", "*", "\u00E9", "\u4E00", "x"};
         std::bernoulli_distribution nonHost(nonHostShare);
         Lines lines;
         for (std::size_t i = 0; i < count; ++i) {
             if (Below(8) == 0) {
-                lines.push_back(Below(2) == 0 ? u"" : u"*");
+                lines.emplace_back(Below(2) == 0 ? "" : "*");
             }
-            std::u16string line = Player(i, "|");
+            std::string line = Player(i, "|");
             for (std::size_t tail = Below(4); tail > 0; --tail) {
                 line += kTail[Below(std::size(kTail))];
             }
-            if (line.back() == u'*') {
-                line += u'.';  // the tail decides nothing: the share alone does
+            if (line.back() == '*') {
+                line += '.';  // the tail decides nothing: the share alone does
             }
             if (nonHost(random_)) {
-                line += u'*';
+                line += '*';
             }
             lines.push_back(line);
         }
         return lines;
     }
 
-    // Short lines over a few characters, so that repeats, markers (typed, and converted
-    // from U+2217 by the toy code page), lone markers and empty lines are frequent.
+    // Short lines over a few characters, so that repeats, markers, lone markers and empty
+    // lines are frequent; U+2217 looks like the marker but is a name's character.
     Lines Repeating(std::size_t count) {
-        static constexpr char16_t kAlphabet[] = {u'a', u'b', u'*', u' ', u'\u2217', u'\u00E9'};
+        static constexpr std::string_view kAlphabet[] = {"a", "b", "*", " ", "\u2217", "\u00E9"};
         Lines lines;
         for (std::size_t i = 0; i < count; ++i) {
-            std::u16string line(Below(5), u'a');
-            for (char16_t& c : line) {
-                c = kAlphabet[Below(std::size(kAlphabet))];
+            std::string line;
+            for (std::size_t length = Below(5); length > 0; --length) {
+                line += kAlphabet[Below(std::size(kAlphabet))];
             }
             lines.push_back(line);
         }
@@ -92,8 +90,6 @@ private:
     std::mt19937 random_;
 };
 
-const TextCodec* const kCodecs[] = {&Latin1(), &ToyCodePage(), &cli::Utf8Codec()};
-
 TEST(PairingProperties, HoldForRostersWithoutDuplicates) {
     Rosters rosters(2024);
     for (int round = 0; round < 900; ++round) {
@@ -102,7 +98,7 @@ TEST(PairingProperties, HoldForRostersWithoutDuplicates) {
         const double nonHostShare = static_cast<double>(rosters.Below(5)) / 4;
         const Lines lines = rosters.Distinct(count, nonHostShare);
         const std::uint32_t seed = rosters.Seed();
-        const Problems problems = CheckGeneration(lines, seed, *kCodecs[round % 3]);
+        const Problems problems = CheckGeneration(lines, seed);
         ASSERT_TRUE(problems.empty())
             << "round " << round << ", " << count << " players, seed " << seed << Report(problems);
         ASSERT_TRUE(intake::DuplicateList().Empty()) << "round " << round;
@@ -120,7 +116,7 @@ TEST(PairingProperties, HoldForEveryShareOfHostsInSmallRosters) {
                 lines.push_back(Player(i, i < hosts ? "" : "*"));
             }
             const std::uint32_t seed = rosters.Seed();
-            const Problems problems = CheckGeneration(lines, seed, Latin1());
+            const Problems problems = CheckGeneration(lines, seed);
             ASSERT_TRUE(problems.empty())
                 << n << " players, " << hosts << " hosts, seed " << seed << Report(problems);
         }
@@ -133,10 +129,9 @@ TEST(PairingProperties, HoldForRostersWithRepeats) {
     Rosters rosters(99);
     for (int round = 0; round < 900; ++round) {
         const Lines lines = rosters.Repeating(rosters.Below(60));
-        const TextCodec& codec = *kCodecs[round % 3];
         const std::uint32_t seed = rosters.Seed();
-        Problems problems = CheckGeneration(lines, seed, codec);
-        for (std::string& problem : CheckIntakeAfterDraw(rosters.Repeating(20), codec)) {
+        Problems problems = CheckGeneration(lines, seed);
+        for (std::string& problem : CheckIntakeAfterDraw(rosters.Repeating(20))) {
             problems.push_back("after the draw: " + problem);
         }
         ASSERT_TRUE(problems.empty()) << "round " << round << ", seed " << seed << Report(problems);

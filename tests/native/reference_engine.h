@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "generator.h"
-#include "text_codec.h"
 
 // The engine's rules written out plainly, on vectors of strings, without indexes or
 // shared buffers: the oracle that the tests and the fuzzers hold the engine to.
@@ -24,11 +23,10 @@ struct ReferenceIntake {
         return entry.size() > 1 && entry.back() == '*' ? entry.substr(0, entry.size() - 1) : entry;
     }
 
-    void TakeLine(const std::u16string& line, const TextCodec& codec) {
-        if (line.empty() || line == u"*") {
+    void TakeLine(const std::string& entry) {
+        if (entry.empty() || entry == "*") {
             return;
         }
-        const std::string entry = codec.narrow(line);
         const std::string base = Base(entry);
         for (const std::string& earlier : roster) {
             if (Base(earlier) == base) {

@@ -120,12 +120,6 @@ TEST(Utf8, WidenReplacesEachMaximalInvalidSubpart) {
     EXPECT_EQ(WidenUtf8(std::string("\0", 1)), std::u16string(1, u'\0'));
 }
 
-TEST(Utf8, CodecIsUtf8BothWays) {
-    const TextCodec& codec = Utf8Codec();
-    EXPECT_EQ(codec.narrow(u"M\u00FCller \U0001F600"), "M\xC3\xBCller \xF0\x9F\x98\x80");
-    EXPECT_EQ(codec.widen("M\xC3\xBCller \xF0\x9F\x98\x80"), u"M\u00FCller \U0001F600");
-}
-
 // Every scalar value survives decode and encode; random bytes never crash the decoder,
 // and when it accepts them, encoding gives them back.
 TEST(Utf8, RoundTripsAndRandomBytes) {
