@@ -28,7 +28,7 @@ WEB_DIST_ZIP := $(BUILD)/dist/Vandrel-$(PROJECT_VERSION)-web.zip
 	web test-web deps-web web-dist web-screenshot bench-web \
 	dist bench
 
-all: native windows
+all: native windows web
 
 # Installs whichever of the packages are missing (as root, or through sudo).
 define install_missing
