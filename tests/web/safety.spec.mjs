@@ -112,20 +112,24 @@ const attempts = [
     },
 ];
 
+// Records the directive of every policy violation in window.violations, from the start.
+function recordViolations() {
+    window.violations = [];
+    document.addEventListener('securitypolicyviolation', (event) => window.violations.push(event.effectiveDirective));
+}
+
 for (const attempt of attempts) {
     test(`the page's policy refuses ${attempt.name}`, async ({page, context}) => {
         const responses = [];
         const failures = [];
+        await page.addInitScript(recordViolations);
         await openPage(page);
+        expect(await page.evaluate(() => window.violations)).toEqual([]);
         context.on('response', (response) => responses.push(response.url()));
         context.on('requestfailed', (request) => failures.push(request.failure().errorText));
-        const violation = page.evaluate(
-            () => new Promise((resolve) => {
-                document.addEventListener('securitypolicyviolation', (event) => resolve(event.effectiveDirective),
-                                          {once: true});
-            }));
+
         await page.evaluate(attempt.run);
-        expect(await violation).toBe(attempt.directive);
+        await expect.poll(() => page.evaluate(() => window.violations)).toEqual([attempt.directive]);
         for (const failure of failures) {
             expect(failure).toBe('csp');
         }
