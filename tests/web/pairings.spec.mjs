@@ -2,17 +2,7 @@
 // Pairings box holds the command line's output, byte for byte once line ends are LF.
 import {expect, test} from '@playwright/test';
 
-import {generate, openPage, runCli} from './vandrel.mjs';
-
-// A roster of `count` distinct names in several scripts, every third one unable to host.
-function generatedRoster(count) {
-    const given = ['Anna', 'Björn', 'Łucja', 'Ольга', 'Γιώργος', '李', 'سارة', 'अमित', 'Ngozi', 'José'];
-    const lines = [];
-    for (let i = 0; i < count; ++i) {
-        lines.push(`${given[i % given.length]} ${i}${i % 3 === 0 ? '*' : ''}`);
-    }
-    return lines.join('\n');
-}
+import {generate, generatedRoster, openPage, runCli} from './vandrel.mjs';
 
 const rows = [
     {name: 'hosts and non-hosts, odd count', roster: 'Anna\nBob*\nCleo\nDan*\nEve', seeds: [0, 1, 4294967295]},

@@ -75,6 +75,18 @@ export async function shownSeed(ui) {
     return Number(match[1]);
 }
 
+// A roster of `count` distinct names in several scripts, every third one unable to host,
+// one per line.
+export function generatedRoster(count) {
+    const given = ['Anna', 'Björn', 'Ольга', '李', 'سارة', 'अमित', 'Ngozi', 'José'];
+    const family = ['Berg', 'Ivanova', 'Wang', 'Haddad', 'Sharma', 'Okafor', 'García'];
+    const lines = [];
+    for (let i = 0; i < count; ++i) {
+        lines.push(`${given[i % given.length]} ${family[i % family.length]} ${i}${i % 3 === 0 ? '*' : ''}`);
+    }
+    return lines.join('\n');
+}
+
 // The text with LF line ends.
 export function withLf(text) {
     return text.replace(/\r\n/g, '\n');
