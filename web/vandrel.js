@@ -9,6 +9,7 @@
     const PAIRED = 0;
 
     const GENERATE_FIRST = 'Please generate the pairings first!';
+    const NO_ENGINE = 'Vandrel cannot run in this browser: ';
     const BAD_SEED = 'The seed must be a whole number from 0 to 4294967295. Clear it for a random draw.';
     const COPIED = 'Copied the pairings to the clipboard.';
     const COPY_REFUSED =
@@ -21,7 +22,8 @@
     const seedUsed = document.getElementById('seed-used');
     const message = document.getElementById('message');
 
-    const engine = createVandrelEngine();
+    // A rejected promise, should the engine not start (no WebAssembly, say).
+    const engine = (async () => createVandrelEngine())();
     const encoder = new TextEncoder();
     const decoder = new TextDecoder();
 
@@ -73,7 +75,14 @@
             say(BAD_SEED);
             return;
         }
-        const result = draw(await engine, players.value, seed);
+        let module;
+        try {
+            module = await engine;
+        } catch (error) {
+            say(NO_ENGINE + String(error && error.message ? error.message : error));
+            return;
+        }
+        const result = draw(module, players.value, seed);
         if (result.outcome !== PAIRED) {
             say(withLf(result.text).trimEnd());
             return;

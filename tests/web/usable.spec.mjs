@@ -67,3 +67,13 @@ test('the Players box says what * means', async ({page}) => {
     const ui = await openPage(page);
     await expect(ui.players).toHaveAccessibleDescription(/\* at the end of the name of a player who cannot host/);
 });
+
+test('a browser in which the engine cannot start says so', async ({page}) => {
+    await page.addInitScript(() => {
+        delete window.WebAssembly;
+    });
+    const ui = await openPage(page);
+    await ui.players.fill('Anna\nBob');
+    await ui.generate.click();
+    await expect(ui.message).toHaveText(/^Vandrel cannot run in this browser: /);
+});
