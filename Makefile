@@ -23,7 +23,8 @@ WEB_TESTS := tests/web
 PROJECT_VERSION := $(shell sed -n 's/^project.Vandrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 WEB_DIST_ZIP := $(BUILD)/dist/Vandrel-$(PROJECT_VERSION)-web.zip
 
-.PHONY: all native asan windows run test test-native test-asan test-windows deps clean \
+.PHONY: all native asan windows run run-cli run-window test test-native test-asan test-windows \
+	deps clean screenshots \
 	fuzz fuzz-build test-fuzz deps-fuzz \
 	web test-web deps-web web-dist web-screenshot bench-web \
 	dist bench
@@ -88,15 +89,31 @@ web: deps-web
 	cmake --preset web
 	cmake --build --preset web
 
-# Starts Vandrel.exe on your display, in a Wine prefix of its own under build/.
-run: windows
-	@if [ -z "$$DISPLAY" ]; then \
-		echo "make run: there is no display to show Vandrel on (DISPLAY is not set)."; \
-		echo "Try the command line instead: make native && build/native/bin/vandrel-cli examples/players.txt"; \
-		exit 1; \
+# Starts Vandrel.exe under Wine on your display. Without a display it still shows a draw:
+# the command line's, of examples/players.txt.
+run:
+	@if [ -n "$$DISPLAY" ]; then $(MAKE) --no-print-directory run-window; \
+	else $(MAKE) --no-print-directory run-cli; fi
+
+run-cli: deps-native
+	@cmake --preset native >/dev/null
+	@cmake --build --preset native --target vandrel-cli >/dev/null
+	$(BUILD)/native/bin/vandrel-cli examples/players.txt
+	@echo "(No display here, so this is vandrel-cli's draw; run 'make run' in a graphical session to see Vandrel's window.)"
+
+# The user's own Wine prefix under build/, booted once, quietly and without the display,
+# so that no "configuration is being updated" box or Wine message greets the first start.
+USER_PREFIX := $(CURDIR)/$(BUILD)/wine-user
+USER_WINE := WINEPREFIX=$(USER_PREFIX) WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+run-window: windows
+	@if [ ! -f $(USER_PREFIX)/.booted ]; then \
+		echo "Preparing Wine for Vandrel (once)..."; \
+		mkdir -p $(USER_PREFIX) && \
+		$(USER_WINE) DISPLAY= wineboot -i </dev/null >/dev/null 2>&1 && \
+		$(USER_WINE) wineserver -w && touch $(USER_PREFIX)/.booted; \
 	fi
-	WINEPREFIX=$(CURDIR)/$(BUILD)/wine-user WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-		wine $(BUILD)/windows/bin/Vandrel.exe
+	$(USER_WINE) wine $(BUILD)/windows/bin/Vandrel.exe </dev/null
 
 # The release archive: the program and a short guide for organisers, with Windows line ends.
 dist: windows
@@ -128,14 +145,18 @@ bench: native windows bench-web
 	$(BUILD)/native/bin/vandrel_bench
 	$(WINE_SESSION) bench/windows/run.sh
 
+# The native, sanitized and fuzz tests run one process per core; the Windows tests share
+# one display and one clipboard, so they run one at a time.
+TEST_JOBS ?= $(shell nproc)
+
 test-native: native
-	ctest --preset native
+	ctest --preset native -j $(TEST_JOBS)
 
 test-asan: asan
-	ctest --preset asan
+	ctest --preset asan -j $(TEST_JOBS)
 
 test-fuzz: fuzz-build
-	ctest --preset fuzz
+	ctest --preset fuzz -j $(TEST_JOBS)
 
 test-windows: windows
 	$(WINE_SESSION) ctest --preset windows
@@ -145,6 +166,11 @@ test-web: native web
 	cd $(WEB_TESTS) && npx --no-install playwright test
 
 test: test-native test-asan test-fuzz test-web test-windows
+
+# Refreshes docs/screenshot.png from a new end-to-end run, and docs/web.png.
+screenshots: windows web-screenshot
+	$(WINE_SESSION) ctest --preset windows -R '^vandrel_end_to_end$$'
+	cp $(BUILD)/windows/screenshot.png docs/screenshot.png
 
 clean:
 	rm -rf $(BUILD)

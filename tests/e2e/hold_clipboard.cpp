@@ -1,16 +1,19 @@
-// Holds the clipboard open for the given number of seconds (default 5), as another
-// program might, so that Vandrel's Copy command meets a clipboard it cannot open.
+// Holds the clipboard open, as another program might, so that Vandrel's Copy command
+// meets a clipboard it cannot open. Prints "holding the clipboard" once it has it and
+// lets go when its standard input closes; exits 1 if it could not open the clipboard.
 #include <windows.h>
 
-#include <cstdlib>
+#include <cstdio>
 
-int main(int argc, char** argv) {
-    const int seconds = argc > 1 ? std::atoi(argv[1]) : 5;
+int main() {
     HWND window = CreateWindowExW(0, L"STATIC", L"clipboard holder", 0, 0, 0, 0, 0, HWND_MESSAGE,
                                   nullptr, nullptr, nullptr);
     if (window == nullptr || !OpenClipboard(window)) return 1;
-    Sleep(static_cast<DWORD>(seconds) * 1000);
-    CloseClipboard();
+    std::puts("holding the clipboard");
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    const bool closed = CloseClipboard() != FALSE;
     DestroyWindow(window);
-    return 0;
+    return closed ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "draw.h"
@@ -320,12 +321,26 @@ enum class Via {
     kClosedStandardInput,
 };
 
+// Expected text, given as it is or made when the case runs. Tens of megabytes built in the
+// table would be built at start-up by every test process, each of which runs one case.
+class Expected {
+public:
+    Expected(const char* text) : text_(text) {}
+    Expected(std::string text) : text_(std::move(text)) {}
+    Expected(std::string (*make)()) : make_(make) {}
+    std::string operator()() const { return make_ != nullptr ? make_() : text_; }
+
+private:
+    std::string text_;
+    std::string (*make_)() = nullptr;
+};
+
 struct BadInput {
     const char* what;
     Via via;
     std::string (*text)();  // made when the case runs: some are tens of megabytes
     int exit;
-    std::string err;  // "<input>" stands for the input as the message names it
+    Expected err;  // "<input>" stands for the input as the message names it
     std::string (*out)() = [] { return std::string(); };
     bool needsNonRoot = false;  // root reads any file, whatever its permissions
 };
@@ -403,7 +418,7 @@ TEST_P(BadInputs, GetTheirMessageAndExitCodeAndNoOutput) {
         ::unlink(arguments.back().c_str());
     }
     const std::string out = c.out();
-    const std::string err = Replaced(c.err, "<input>", input);
+    const std::string err = Replaced(c.err(), "<input>", input);
     EXPECT_EQ(o.exit, c.exit);
     EXPECT_TRUE(o.out == out) << "standard output, " << o.out.size() << " bytes, expected "
                               << out.size() << ": " << o.out.substr(0, 200);
@@ -486,7 +501,7 @@ INSTANTIATE_TEST_SUITE_P(
                      const std::string name(20'000'000, 'n');
                      return name + "\n" + name + "*\nx\n";
                  },
-                 1, kWhoops + std::string(20'000'000, 'n') + "\n"},
+                 1, +[] { return kWhoops + std::string(20'000'000, 'n') + "\n"; }},
         BadInput{"line of 30 MB ending in a truncated sequence", Via::kFile,
                  [] { return "a\n" + std::string(30'000'000, 'n') + "\xE2\x82\n"; }, 1,
                  kBad + "2" + kNotUtf8 + "a truncated multi-byte sequence at byte 30000001\n"},

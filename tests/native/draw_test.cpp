@@ -15,6 +15,8 @@ namespace vandrel {
 namespace {
 
 using testing::ReferenceLines;
+using testing::ReferenceSplit;
+using testing::ReferenceStir;
 using Texts = std::vector<std::string>;
 
 void Intake(const Texts& lines) {
@@ -68,28 +70,38 @@ TEST(Draw, TheSeedIsReadAfterTheSplitAndBeforeTheShuffle) {
     EXPECT_EQ(reads, 1);
 }
 
-TEST(Draw, ShuffleContinuesOneSequenceFromTheSeed) {
-    Intake({"Anna", "Bob*"});
+// Shuffle seeds the thread's generator once and stirs the hosts, then the non-hosts, from
+// that one sequence; an empty list takes no draws. The plain rules give each list's order
+// and where the sequence stands afterwards.
+struct StirCase {
+    const char* what;
+    Texts roster;
+};
+
+class Stirring : public ::testing::TestWithParam<StirCase> {};
+
+TEST_P(Stirring, FollowsThePlainRules) {
+    const Texts& roster = GetParam().roster;
+    Intake(roster);
     draw::Split();
     draw::Shuffle(5);
-    // One entry in each list: 2 x 1000 attempts of two draws each.
+    auto [hosts, nonHosts] = ReferenceSplit(roster);
     Generator expected(5);
-    for (int i = 0; i < 4000; ++i) {
-        expected.Next();
-    }
-    EXPECT_EQ(ThreadGenerator().Next(), expected.Next());
+    ReferenceStir(hosts, expected);
+    ReferenceStir(nonHosts, expected);
+    EXPECT_EQ(draw::HostsList().ToVector(), hosts) << GetParam().what;
+    EXPECT_EQ(draw::NonHostsList().ToVector(), nonHosts) << GetParam().what;
+    EXPECT_EQ(ThreadGenerator().Next(), expected.Next()) << GetParam().what;
 }
 
-TEST(Draw, EmptyListConsumesNoDraws) {
-    Intake({"Anna*", "Bob*"});
-    draw::Split();
-    draw::Shuffle(9);
-    Generator expected(9);
-    for (int i = 0; i < 2000; ++i) {
-        expected.Next();
-    }
-    EXPECT_EQ(ThreadGenerator().Next(), expected.Next());
-}
+INSTANTIATE_TEST_SUITE_P(Draw, Stirring,
+                         ::testing::Values(StirCase{"one entry in each list", {"Anna", "Bob*"}},
+                                           StirCase{"several in each list",
+                                                    {"a", "b*", "c", "d*", "e", "f*", "g"}},
+                                           StirCase{"no non-hosts", {"a", "b", "c", "d", "e"}},
+                                           StirCase{"no hosts", {"a*", "b*", "c*", "d*", "e*"}},
+                                           StirCase{"empty roster", {}}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // Pair without a shuffle lays out the lists in roster order, which makes the layout
 // rules visible.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -34,13 +35,18 @@ INSTANTIATE_TEST_SUITE_P(
         FirstDraws{12345, {7584, 19164, 25795, 22125, 5828, 23405, 27477, 5413, 29072, 23404}},
         FirstDraws{4294967295U, {35, 29739, 3374, 11141, 31308, 7870, 5253, 2445, 26706, 3992}}));
 
-TEST(Generator, DrawsStayWithin15Bits) {
+// Every draw is one of the 15-bit values, and a long run meets each of them: a mask or a
+// shift that keeps too few bits or too many fails one half or the other.
+TEST(Generator, DrawsCoverEvery15BitValueAndNothingElse) {
     Generator generator(7);
-    for (int i = 0; i < 100000; ++i) {
+    std::vector<bool> seen(32768);
+    for (int i = 0; i < 1000000; ++i) {
         const int draw = generator.Next();
         ASSERT_GE(draw, 0);
         ASSERT_LE(draw, 32767);
+        seen[static_cast<std::size_t>(draw)] = true;
     }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), false), 0);
 }
 
 TEST(Generator, UnseededStartsAsSeededWithOne) {
@@ -57,14 +63,19 @@ TEST(Generator, ReseedingRestartsTheSequence) {
     EXPECT_EQ(generator.Next(), first);
 }
 
-TEST(ThreadGenerator, IsOnePerThread) {
+TEST(ThreadGenerator, IsOnePerThreadAndKeepsItsStateFromCallToCall) {
     ThreadGenerator().Seed(0);
+    const Generator* otherThreads = nullptr;
     int otherThreadsFirst = -1;
-    std::thread other([&] { otherThreadsFirst = ThreadGenerator().Next(); });
+    std::thread other([&] {
+        otherThreads = &ThreadGenerator();
+        otherThreadsFirst = ThreadGenerator().Next();
+    });
     other.join();
-    EXPECT_EQ(otherThreadsFirst, 41);  // untouched by this thread's seeding
+    EXPECT_NE(otherThreads, &ThreadGenerator());
+    EXPECT_EQ(otherThreadsFirst, 41);  // seeded with 1, untouched by this thread's seeding
     EXPECT_EQ(ThreadGenerator().Next(), 38);
-    EXPECT_EQ(&ThreadGenerator(), &ThreadGenerator());
+    EXPECT_EQ(ThreadGenerator().Next(), 7719);
 }
 
 }  // namespace

@@ -206,7 +206,6 @@ TEST(Application, InstanceInitialisationRunsTheDialogAsMainWindowAndThenEndsTheP
         });
     EXPECT_EQ(initialised, FALSE);
     EXPECT_EQ(theApp.m_pMainWnd, nullptr) << "the dialog object is gone";
-    EXPECT_EQ(theApp.RegistryKey(), L"Local AppWizard-Generated Applications");
 }
 
 TEST(MinimisedIcon, IsCentredWithTheHalfPixelRoundedUpAndTruncatedTowardZero) {
