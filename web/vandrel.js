@@ -27,7 +27,7 @@
     const encoder = new TextEncoder();
     const decoder = new TextDecoder();
 
-    // The last draw: the engine's text (lines ended by CR LF) and its seed.
+    // The last draw's pairing text as the engine gave it, lines ended by CR LF.
     let lastPairingText = null;
 
     function say(text) {
