@@ -7,27 +7,29 @@ SHELL := /bin/bash
 BUILD := build
 WINE_SESSION := tests/wine/session.sh $(BUILD)/wine-prefix
 
-NATIVE_PACKAGES := cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev time
+NATIVE_PACKAGES := cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev time python3
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
 FUZZ_SECONDS ?= 60
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
 	xvfb xauth xdotool xclip imagemagick zip
+RELEASE_PACKAGES := help2man dpkg-dev fakeroot man-db devscripts
 
-VERSION := 1.0.0.1
+# The version lives in project() in CMakeLists.txt.
+VERSION := $(shell sed -n "s/^project.Vandrel VERSION \([0-9.]*\).*/\1/p" CMakeLists.txt)
 DIST_ZIP := $(BUILD)/dist/Vandrel-$(VERSION)-win64.zip
+DIST_DEB := $(BUILD)/dist/vandrel-cli_$(VERSION)_amd64.deb
 
 # The web page: Emscripten builds it, Debian's Chromium driven by Playwright (from npm,
 # with its own browser download skipped) tests it.
 WEB_PACKAGES := emscripten chromium zip
 WEB_TESTS := tests/web
-PROJECT_VERSION := $(shell sed -n 's/^project.Vandrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-WEB_DIST_ZIP := $(BUILD)/dist/Vandrel-$(PROJECT_VERSION)-web.zip
+WEB_DIST_ZIP := $(BUILD)/dist/Vandrel-$(VERSION)-web.zip
 
 .PHONY: all native asan windows run run-cli run-window test test-native test-asan test-windows \
 	deps clean screenshots \
 	fuzz fuzz-build test-fuzz deps-fuzz \
 	web test-web deps-web web-dist web-screenshot bench-web \
-	dist bench
+	dist deps-release test-release bench
 
 all: native windows web
 
@@ -62,7 +64,10 @@ deps-web:
 deps-npm:
 	$(call install_missing,npm)
 
-deps: deps-native deps-fuzz deps-windows deps-web
+deps-release:
+	$(call install_missing,$(RELEASE_PACKAGES))
+
+deps: deps-native deps-fuzz deps-windows deps-release deps-web
 
 native: deps-native
 	cmake --preset native
@@ -115,20 +120,21 @@ run-window: windows
 	fi
 	$(USER_WINE) wine $(BUILD)/windows/bin/Vandrel.exe </dev/null
 
-# The release archive: the program and a short guide for organisers, with Windows line ends.
-dist: windows
-	rm -rf $(BUILD)/dist && mkdir -p $(BUILD)/dist/Vandrel
-	cp $(BUILD)/windows/bin/Vandrel.exe $(BUILD)/dist/Vandrel/
-	sed 's/$$/\r/' docs/README.txt > $(BUILD)/dist/Vandrel/README.txt
-	cd $(BUILD)/dist/Vandrel && zip -q -X ../$(notdir $(DIST_ZIP)) Vandrel.exe README.txt
-	@echo "$(DIST_ZIP)"
-	$(MAKE) --no-print-directory web-dist
+# The release packages, made by CPack (cmake/Packaging.cmake): the Windows zip and the
+# command line's Debian package. Under fakeroot, so that the zip records the same owner
+# whoever builds it. The web page's zip comes from web-dist.
+dist: native windows deps-release web-dist
+	mkdir -p $(BUILD)/dist
+	cd $(BUILD)/windows && fakeroot cpack
+	cd $(BUILD)/native && fakeroot cpack
+	cp $(BUILD)/windows/$(notdir $(DIST_ZIP)) $(BUILD)/native/$(notdir $(DIST_DEB)) $(BUILD)/dist/
+	@cd $(BUILD)/dist && sha256sum $(notdir $(DIST_ZIP) $(DIST_DEB))
 
 # The web page's release archive: the page in a folder of its own, and how to open it.
 web-dist: web
 	rm -rf $(BUILD)/dist/web $(WEB_DIST_ZIP) && mkdir -p $(BUILD)/dist/web/Vandrel-web
 	cp $(BUILD)/web/page/* $(BUILD)/dist/web/Vandrel-web/
-	sed -e 's/@PROJECT_VERSION@/$(PROJECT_VERSION)/' -e 's/$$/\r/' docs/README-web.txt > $(BUILD)/dist/web/Vandrel-web/README.txt
+	sed -e 's/@PROJECT_VERSION@/$(VERSION)/' -e 's/$$/\r/' docs/README-web.txt > $(BUILD)/dist/web/Vandrel-web/README.txt
 	cd $(BUILD)/dist/web && zip -q -X -r ../$(notdir $(WEB_DIST_ZIP)) Vandrel-web
 	@echo "$(WEB_DIST_ZIP)"
 
@@ -165,7 +171,13 @@ test-windows: windows
 test-web: native web
 	cd $(WEB_TESTS) && npx --no-install playwright test
 
-test: test-native test-asan test-fuzz test-web test-windows
+# The packages' contents, the .deb installed (as root), and a second build of the
+# packages in a tree of its own giving the same bytes.
+test-release: dist
+	tests/release/check_packages.sh $(VERSION) $(DIST_ZIP) $(DIST_DEB) $(BUILD)/windows
+	tests/release/reproducible.sh $(BUILD)/repro $(BUILD)/windows/bin/Vandrel.exe $(DIST_ZIP) $(DIST_DEB)
+
+test: test-native test-asan test-fuzz test-web test-windows test-release
 
 # Refreshes docs/screenshot.png from a new end-to-end run, and docs/web.png.
 screenshots: windows web-screenshot

@@ -1,41 +1,74 @@
 #!/usr/bin/env bash
-# Times vandrel-cli on a generated file of 1,000,000 distinct names against
-# `LC_ALL=C sort FILE | uniq -d` (which only finds duplicates), and reports the CLI's
-# peak memory. Usage: bench/cli_vs_sort.sh [BUILD_DIR] (default build/native).
-# Uses hyperfine when installed, else the median of repeated runs.
+# Times vandrel-cli against yardsticks in one paired run, so that the machine's drift
+# (other processes on its cores) falls on both sides alike:
+#   - `vandrel-cli --seed 1 FILE` on 1,000,000 distinct names against
+#     `LC_ALL=C sort FILE | uniq -d` (which only finds duplicates), A B A B ...;
+#   - the CLI on 1,000,000 names against the CLI on 100,000, A B A B ...;
+#   - with VANDREL_BENCH_BASELINE=PATH, another vandrel-cli binary (an earlier build)
+#     against this one on 1,000,000 names.
+# Prints, for wall time and for CPU time (user + system, which the other processes on a
+# busy machine disturb less), the median of each side and the median of the per-pair
+# ratios; then the CLI's system time, page faults and peak memory from /usr/bin/time.
+# Usage: bench/cli_vs_sort.sh [BUILD_DIR] (default build/native).
+# VANDREL_BENCH_RUNS sets the pairs per comparison (default 15).
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/names_file.sh"
 runs=${VANDREL_BENCH_RUNS:-15}
 file=$names
+small=$build/bench-names-100000.txt
+[[ -s $small ]] || "$make_names" 100000 >"$small"
 echo "input: $file ($(wc -l <"$file") names, $(stat -c %s "$file") bytes)"
 
-cli_cmd="$cli --seed 1 $file"
-sort_cmd="LC_ALL=C sort $file | uniq -d"
-
 # Sanity: the CLI accepts the file, and sort finds no duplicates in it.
-$cli_cmd >/dev/null 2>&1 || { echo "vandrel-cli failed on $file" >&2; exit 1; }
+"$cli" --seed 1 "$file" >/dev/null 2>&1 || { echo "vandrel-cli failed on $file" >&2; exit 1; }
 [[ -z $(LC_ALL=C sort "$file" | uniq -d | head -1) ]] || { echo "file has duplicates" >&2; exit 1; }
 
-if command -v hyperfine >/dev/null; then
-    hyperfine --style basic --warmup 3 --runs "$runs" -n vandrel-cli "$cli_cmd" \
-        -n "sort | uniq -d" "$sort_cmd"
-else
-    median_ms() {
-        local times=() start end
-        for ((i = 0; i < runs; i++)); do
-            start=$(date +%s%N)
-            bash -c "$1" >/dev/null 2>&1
-            end=$(date +%s%N)
-            times+=($(((end - start) / 1000000)))
-        done
-        printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
-    }
-    echo "vandrel-cli:    median $(median_ms "$cli_cmd") ms over $runs runs"
-    echo "sort | uniq -d: median $(median_ms "$sort_cmd") ms over $runs runs"
+cli_big() { "$cli" --seed 1 "$file"; }
+cli_small() { "$cli" --seed 1 "$small"; }
+sort_big() { LC_ALL=C sort "$file" | uniq -d; }
+baseline_big() { "$VANDREL_BENCH_BASELINE" --seed 1 "$file"; }
+
+# "WALL CPU" of one run of the function $1, in milliseconds.
+measure() {
+    local TIMEFORMAT='%3R %3U %3S' times
+    times=$({ time "$1" >/dev/null 2>&1; } 2>&1)
+    awk '{printf "%.1f %.1f\n", $1 * 1000, ($2 + $3) * 1000}' <<<"$times"
+}
+
+median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+# paired NAME_A FUNCTION_A NAME_B FUNCTION_B: one warm-up of each, then runs pairs.
+paired() {
+    local rows=() i a b
+    "$2" >/dev/null 2>&1
+    "$4" >/dev/null 2>&1
+    for ((i = 0; i < runs; i++)); do
+        a=$(measure "$2")
+        b=$(measure "$4")
+        rows+=("$a $b")
+    done
+    printf '%s\n' "${rows[@]}" >"$work_file"
+    local column
+    for column in "1 wall" "2 CPU"; do
+        local k=${column% *} what=${column#* }
+        printf '%-44s %-5s median %8.1f ms\n' "$1" "$what" "$(awk -v k="$k" '{print $k}' "$work_file" | median)"
+        printf '%-44s %-5s median %8.1f ms\n' "$3" "$what" "$(awk -v k="$((k + 2))" '{print $k}' "$work_file" | median)"
+        printf '%-44s %-5s median %8.3f (A B A B, %d pairs)\n' "  ratio" "$what" \
+            "$(awk -v k="$k" '{printf "%.4f\n", $k / $(k + 2)}' "$work_file" | median)" "$runs"
+    done
+}
+
+work_file=$(mktemp)
+trap 'rm -f "$work_file"' EXIT
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+paired "vandrel-cli, $count names" cli_big "sort | uniq -d, $count names" sort_big
+paired "vandrel-cli, $count names" cli_big "vandrel-cli, 100000 names" cli_small
+if [[ -n ${VANDREL_BENCH_BASELINE:-} ]]; then
+    paired "vandrel-cli (this build)" cli_big "vandrel-cli ($VANDREL_BENCH_BASELINE)" baseline_big
 fi
 
 if [[ -x /usr/bin/time ]]; then
-    rss=$(/usr/bin/time -f %M "$cli" --seed 1 "$file" 2>&1 >/dev/null | tail -1)
-    echo "vandrel-cli peak RSS: $rss KiB (input $(($(stat -c %s "$file") / 1024)) KiB)"
+    /usr/bin/time -f 'vandrel-cli, one run: %e s wall, %U s user, %S s system, %R minor page faults, peak RSS %M KiB' \
+        "$cli" --seed 1 "$file" 2>&1 >/dev/null | tail -1
 fi

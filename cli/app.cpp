@@ -1,23 +1,20 @@
 #include "app.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "draw.h"
+#include "earlier.h"
+#include "input.h"
 #include "intake.h"
-#include "line_splitter.h"
 #include "options.h"
-#include "utf8.h"
+#include "output.h"
+#include "platform.h"
 
 #ifndef VANDREL_VERSION
 #define VANDREL_VERSION "0.0.0.0"
@@ -27,265 +24,53 @@ namespace vandrel::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: vandrel-cli [--seed N] [--crlf] [FILE]\n"
+    "Usage: vandrel-cli [--seed N] [--format text|csv|json] [--crlf] [-o FILE]\n"
+    "                   [--avoid FILE]... [FILE]\n"
     "Pairs the players of a two-player tourney, read one per line from FILE, or\n"
     "from standard input when FILE is absent or '-'. The text is UTF-8. A '*' at the\n"
     "end of a name marks a player who cannot host.\n"
     "\n"
     "Options:\n"
-    "  --seed N   draw with seed N (0 to 4294967295) instead of the milliseconds\n"
-    "             since the system started\n"
-    "  --crlf     end each output line with CR LF instead of LF\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
+    "  --seed N          draw with seed N (0 to 4294967295) instead of the\n"
+    "                    milliseconds since the system started\n"
+    "  --format F        text (the default: one pairing line per pair), csv (RFC 4180:\n"
+    "                    host,guest,needs_host) or json\n"
+    "  --crlf            end text and json lines with CR LF instead of LF\n"
+    "  -o, --output FILE write to FILE, replacing it only once the whole draw is\n"
+    "                    written\n"
+    "  --avoid FILE      earlier pairings, as this program printed them in any format\n"
+    "                    (repeatable): draw again with the next seed, up to 1000\n"
+    "                    draws, while a pair meets again or a player who had a free\n"
+    "                    round gets another that someone else could have\n"
+    "  -h, --help        show this help and exit\n"
+    "  -V, --version     show the version and exit\n"
     "\n"
-    "The pairs go to standard output, one per line, the host named first; the seed\n"
-    "used goes to standard error as 'seed: N', so that '--seed N' repeats the draw.\n"
+    "The pairs go to standard output (or FILE), the host named first; the seed of the\n"
+    "draw goes to standard error as 'seed: N', so that '--seed N' repeats the draw.\n"
     "\n"
-    "Exit status: 0 pairs written; 1 input refused (fewer than two lines, duplicate\n"
-    "players, text that is not UTF-8 or holds a NUL byte); 2 usage error, FILE or\n"
-    "output that cannot be read or written.\n";
+    "Exit status: 0 pairs written; 1 input refused (fewer than two lines or players,\n"
+    "duplicate players, text that is not UTF-8 or holds a NUL byte, no draw that\n"
+    "avoids the earlier pairings); 2 usage error, a file that cannot be read or\n"
+    "written, an --avoid file that is not pairings.\n";
 
-constexpr std::string_view kTooFewLines =
+constexpr std::string_view kTooFew =
     "It looks like you forgot to enter at least two names! Please try again.\n";
 
-constexpr std::size_t kReadSize = std::size_t{256} * 1024;
-constexpr std::size_t kWriteSize = std::size_t{64} * 1024;
-
-// Writes all of `text`; returns 0 or the errno of the failure.
-int WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
+// Draws with seeds N, N + 1, ... until one avoids the earlier pairings.
+constexpr std::uint32_t kAvoidDraws = 1000;
 
 // Messages to standard error: nothing can be done when they fail.
 void Say(int fd, std::string_view text) { static_cast<void>(WriteAll(fd, text)); }
 
-// Output through a buffer; remembers the first failure and writes nothing after it.
-class BufferedWriter {
-public:
-    explicit BufferedWriter(int fd) : fd_(fd) { buffer_.reserve(kWriteSize); }
-
-    void Write(std::string_view text) {
-        if (error_ != 0) {
-            return;
-        }
-        if (buffer_.size() + text.size() > kWriteSize) {
-            Flush();
-            if (text.size() >= kWriteSize) {
-                error_ = WriteAll(fd_, text);
-                return;
-            }
-        }
-        buffer_.append(text);
-    }
-
-    // Returns 0 or the errno of the first failure.
-    int Flush() {
-        if (error_ == 0 && !buffer_.empty()) {
-            error_ = WriteAll(fd_, buffer_);
-        }
-        buffer_.clear();
-        return error_;
-    }
-
-private:
-    int fd_;
-    int error_ = 0;
-    std::string buffer_;
-};
-
-// The milliseconds since the system started, including any time asleep, taken as 32
-// bits: the Windows program's GetTickCount.
-std::uint32_t MillisecondsSinceBoot() {
-    timespec now{};
-    if (::clock_gettime(CLOCK_BOOTTIME, &now) != 0) {
-        ::clock_gettime(CLOCK_MONOTONIC, &now);
-    }
-    const auto milliseconds = static_cast<std::uint64_t>(now.tv_sec) * 1000U +
-                              static_cast<std::uint64_t>(now.tv_nsec) / 1000000U;
-    return static_cast<std::uint32_t>(milliseconds);
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '\'').append(text).append(1, '\'');
+    return quoted;
 }
 
-struct Intake {
-    int readError = 0;        // errno of a failed read
-    std::size_t lines = 0;    // lines of the text, when it was read to the end
-    std::size_t badLine = 0;  // 1-based number of the first line that is not UTF-8
-    Utf8Check badText;        // what is wrong with it
-};
-
-// Lines wait in a short queue between being read and being taken, so that the duplicate
-// index can start loading the memory each one needs (intake::Prefetch) a few lines
-// ahead: with a million names the index is far larger than the caches. A long line skips
-// the queue: it is taken at once, and the splitter's copy of its bytes is given back
-// before intake makes its entry, so that a line of many megabytes is held only as often
-// as the conversions need it.
-class LineQueue {
-public:
-    explicit LineQueue(LineSplitter& splitter) : splitter_(splitter) {}
-
-    // Queues the line that the splitter hands out; takes the oldest one first when the
-    // queue is full. Returns false when a line was not acceptable text.
-    bool Push(std::string_view line) {
-        const std::size_t number = splitter_.Lines();
-        if (line.size() > kLongLine) {
-            return Drain() && TakeLong(line, number);
-        }
-        Line& slot = lines_[next_ % kDepth];
-        if (next_ >= kDepth && !Take(slot)) {
-            return false;
-        }
-        slot.bytes.assign(line);
-        slot.number = number;
-        ++next_;
-        // For text that is valid UTF-8 the entry that intake will make is these bytes.
-        intake::Prefetch(line);
-        return true;
-    }
-
-    // Takes every queued line, in order.
-    bool Drain() {
-        for (std::size_t i = next_ > kDepth ? next_ - kDepth : 0; i < next_; ++i) {
-            if (!Take(lines_[i % kDepth])) {
-                return false;
-            }
-        }
-        next_ = 0;
-        return true;
-    }
-
-    [[nodiscard]] std::size_t BadLine() const { return badLine_; }
-    [[nodiscard]] const Utf8Check& BadText() const { return badText_; }
-
-private:
-    static constexpr std::size_t kDepth = 16;
-    static constexpr std::size_t kLongLine = std::size_t{1} << 16;
-
-    struct Line {
-        std::string bytes;
-        std::size_t number = 0;
-    };
-
-    bool Decode(std::string_view bytes, std::size_t number) {
-        const Utf8Check check = DecodeUtf8(bytes, wide_);
-        if (!check.Ok()) {
-            badLine_ = number;
-            badText_ = check;
-        }
-        return check.Ok();
-    }
-
-    bool Take(const Line& line) {
-        if (!Decode(line.bytes, line.number)) {
-            return false;
-        }
-        intake::TakeLine(line.bytes);
-        return true;
-    }
-
-    bool TakeLong(std::string_view line, std::size_t number) {
-        if (!Decode(line, number)) {
-            return false;
-        }
-        std::u16string().swap(wide_);
-        intake::TakeLine(line);
-        splitter_.ReleaseLine();
-        return true;
-    }
-
-    LineSplitter& splitter_;
-    Line lines_[kDepth];
-    std::size_t next_ = 0;
-    std::u16string wide_;
-    std::size_t badLine_ = 0;
-    Utf8Check badText_;
-};
-
-// For a regular file: reads it once ahead, without moving its offset, to learn how many
-// entries and bytes intake will get, and lets intake make room for them at once. Any
-// failure only leaves the hint out; the real read reports it.
-void ReserveForFile(int fd) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
-        return;
-    }
-    off_t offset = ::lseek(fd, 0, SEEK_CUR);
-    if (offset < 0) {
-        return;
-    }
-    std::size_t entries = 0;
-    std::size_t bytes = 0;
-    LineSplitter splitter;
-    const auto count = [&](std::string_view line) {
-        if (!line.empty() && line != "*") {
-            ++entries;
-            bytes += line.size();
-        }
-        return true;
-    };
-    std::vector<char> buffer(kReadSize);
-    for (;;) {
-        const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), offset);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return;
-        }
-        if (got == 0) {
-            break;
-        }
-        offset += got;
-        splitter.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)), count);
-    }
-    splitter.Finish(count);
-    intake::Reserve(entries, bytes);
-}
-
-// Reads the whole text from `fd` and gives every line to roster intake, after checking
-// that it is UTF-8 without NUL. Stops at the first line that is not.
-Intake ReadPlayers(int fd) {
-    Intake result;
-    LineSplitter splitter;
-    LineQueue queue(splitter);
-    const auto takeLine = [&](std::string_view line) { return queue.Push(line); };
-    const auto failed = [&] {
-        result.badLine = queue.BadLine();
-        result.badText = queue.BadText();
-        return result;
-    };
-    std::vector<char> buffer(kReadSize);
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            result.readError = errno;
-            return result;
-        }
-        if (got == 0) {
-            break;
-        }
-        if (!splitter.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)),
-                           takeLine)) {
-            return failed();
-        }
-    }
-    if (!splitter.Finish(takeLine) || !queue.Drain()) {
-        return failed();
-    }
-    result.lines = splitter.Lines();
-    return result;
+std::string CannotRead(std::string_view source, int error) {
+    return "vandrel-cli: cannot read " + std::string(source) + ": " + std::strerror(error) + "\n";
 }
 
 // The duplicate report with LF in place of each CR LF.
@@ -301,79 +86,198 @@ std::string DuplicateReportText() {
     return report;
 }
 
-std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(1, '\'').append(text).append(1, '\'');
-    return quoted;
+// A file named on the command line, or `fallback` for "-" or none.
+struct Source {
+    int fd = -1;
+    std::string name;  // for messages
+    bool owned = false;
+};
+
+std::optional<Source> Open(const std::optional<std::string>& file, int fallback,
+                           const Streams& streams) {
+    if (!file.has_value() || *file == "-") {
+        return Source{fallback, "standard input", false};
+    }
+    const int fd = platform::OpenForReading(*file);
+    if (fd < 0) {
+        Say(streams.err, CannotRead(Quoted(*file), errno));
+        return std::nullopt;
+    }
+    return Source{fd, Quoted(*file), true};
 }
 
-int Pairings(const Options& options, const Streams& streams) {
-    std::string source = "standard input";
-    int fd = streams.in;
-    if (options.file.has_value() && *options.file != "-") {
-        source = Quoted(*options.file);
-        fd = ::open(options.file->c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            Say(streams.err,
-                "vandrel-cli: cannot read " + source + ": " + std::strerror(errno) + "\n");
-            return kExitTrouble;
+// Reads the whole of `source` and closes it when it was opened here.
+std::optional<Text> Read(const Source& source, const Streams& streams) {
+    TextRead read = ReadAll(source.fd);
+    if (source.owned) {
+        platform::Close(source.fd);
+    }
+    if (read.error != 0) {
+        Say(streams.err, CannotRead(source.name, read.error));
+        return std::nullopt;
+    }
+    return std::move(read.text);
+}
+
+// Reads every --avoid file; false when one cannot be read or is not pairings.
+bool ReadEarlierRounds(const Options& options, const Streams& streams, EarlierRounds& earlier) {
+    for (const std::string& file : options.avoid) {
+        const std::optional<Source> source = Open(file, streams.in, streams);
+        const std::optional<Text> text = source ? Read(*source, streams) : std::nullopt;
+        if (!text) {
+            return false;
+        }
+        if (const std::string error = earlier.Read(text->View()); !error.empty()) {
+            Say(streams.err, "vandrel-cli: " + source->name +
+                                 " does not hold earlier pairings: " + error + "\n");
+            return false;
         }
     }
+    return true;
+}
 
+// Roster intake from the text; on a refusal says why and returns false.
+bool TakeRoster(std::string_view text, const std::string& source, const Streams& streams) {
     intake::Clear();
     draw::Clear();
-    ReserveForFile(fd);
-    const Intake read = ReadPlayers(fd);
-    if (fd != streams.in) {
-        ::close(fd);
-    }
-    if (read.readError != 0) {
-        Say(streams.err,
-            "vandrel-cli: cannot read " + source + ": " + std::strerror(read.readError) + "\n");
-        return kExitTrouble;
-    }
-    if (!read.badText.Ok()) {
+    const PlayersTaken taken = TakePlayers(text);
+    if (!taken.badText.Ok()) {
         const std::string where =
-            "vandrel-cli: line " + std::to_string(read.badLine) + " of " + source;
-        const std::string at = " at byte " + std::to_string(read.badText.offset + 1) + "\n";
-        if (read.badText.fault == Utf8Fault::kNul) {
+            "vandrel-cli: line " + std::to_string(taken.badLine) + " of " + source;
+        const std::string at = " at byte " + std::to_string(taken.badText.offset + 1) + "\n";
+        if (taken.badText.fault == Utf8Fault::kNul) {
             Say(streams.err, where + " holds a NUL byte" + at);
         } else {
             Say(streams.err, where + " is not valid UTF-8: " +
-                                 std::string(DescribeUtf8Fault(read.badText.fault)) + at);
+                                 std::string(DescribeUtf8Fault(taken.badText.fault)) + at);
         }
-        return kExitRefused;
+        return false;
     }
-    if (read.lines < 2) {
-        Say(streams.err, kTooFewLines);
-        return kExitRefused;
+    if (taken.lines < 2) {
+        Say(streams.err, kTooFew);
+        return false;
     }
     if (!intake::DuplicateList().Empty()) {
         Say(streams.err, DuplicateReportText());
-        return kExitRefused;
+        return false;
     }
+    if (intake::Roster().Size() < 2) {
+        Say(streams.err, kTooFew);
+        return false;
+    }
+    return true;
+}
 
-    std::uint32_t seed = 0;
-    draw::DrawAndPair([&] {
-        seed = options.seed.has_value() ? *options.seed : MillisecondsSinceBoot();
+struct Drawn {
+    std::uint32_t firstSeed = 0;
+    std::uint32_t seed = 0;  // of the draw kept, or the last one tried
+    bool avoided = true;     // whether that draw avoids the earlier rounds
+};
+
+// Draws; with earlier rounds, draws again with the next seed while the draw repeats them,
+// up to kAvoidDraws draws in all.
+Drawn Draw(const Options& options, const EarlierRounds& earlier) {
+    Drawn drawn;
+    std::uint32_t& seed = drawn.seed;
+    const auto readSeed = [&] {
+        seed = options.seed.has_value() ? *options.seed : platform::MillisecondsSinceBoot();
+        drawn.firstSeed = seed;
         return seed;
-    });
-    Say(streams.err, "seed: " + std::to_string(seed) + "\n");
-
-    const std::string_view lineBreak = options.crlf ? "\r\n" : "\n";
-    const NameList& lines = draw::PairingLines();
-    BufferedWriter out(streams.out);
-    for (std::size_t i = 0; i < lines.Size(); ++i) {
-        out.Write(lines[i]);
-        out.Write(lineBreak);
+    };
+    if (earlier.Empty()) {
+        draw::DrawAndPair(readSeed);
+        return drawn;
     }
-    if (const int error = out.Flush(); error != 0) {
-        Say(streams.err, std::string("vandrel-cli: cannot write to standard output: ") +
-                             std::strerror(error) + "\n");
+    // The draw rewrites the roster as its order: each further draw takes the lines again.
+    const NameList entries = intake::Roster();
+    draw::DrawAndPair(readSeed);
+    for (std::uint32_t attempt = 1; earlier.Repeated(); ++attempt) {
+        if (attempt == kAvoidDraws) {
+            drawn.avoided = false;
+            return drawn;
+        }
+        intake::Clear();
+        draw::Clear();
+        for (std::size_t i = 0; i < entries.Size(); ++i) {
+            intake::TakeLine(entries[i]);
+        }
+        draw::DrawAndPair([&] { return ++seed; });  // modulo 2^32
+    }
+    return drawn;
+}
+
+// Writes the draw to standard output, or to options.output through a new file beside it
+// that takes its place once complete.
+int Write(const Options& options, std::uint32_t seed, const Streams& streams) {
+    const Format format = options.format.value_or(Format::kText);
+    if (!options.output.has_value() || *options.output == "-") {
+        BufferedWriter out(streams.out);
+        WriteDraw(format, seed, options.crlf, out);
+        if (const int error = out.Flush(); error != 0) {
+            Say(streams.err, std::string("vandrel-cli: cannot write to standard output: ") +
+                                 std::strerror(error) + "\n");
+            return kExitTrouble;
+        }
+        return kExitSuccess;
+    }
+    const std::string& target = *options.output;
+    const auto failed = [&](int error) {
+        Say(streams.err,
+            "vandrel-cli: cannot write " + Quoted(target) + ": " + std::strerror(error) + "\n");
         return kExitTrouble;
+    };
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = target + ".vandrel-" + std::to_string(platform::ProcessId()) + "-" +
+                    std::to_string(attempt) + ".tmp";
+        fd = platform::CreateNew(temporary);
+        if (fd < 0 && errno != EEXIST) {
+            return failed(errno);
+        }
+    }
+    if (fd < 0) {
+        return failed(EEXIST);
+    }
+    BufferedWriter out(fd);
+    WriteDraw(format, seed, options.crlf, out);
+    int error = out.Flush();
+    platform::Close(fd);
+    if (error == 0) {
+        error = platform::Replace(temporary, target);
+    }
+    if (error != 0) {
+        platform::Remove(temporary);
+        return failed(error);
     }
     return kExitSuccess;
+}
+
+int Pairings(const Options& options, const Streams& streams) {
+    EarlierRounds earlier;
+    if (!ReadEarlierRounds(options, streams, earlier)) {
+        return kExitTrouble;
+    }
+    const std::optional<Source> source = Open(options.file, streams.in, streams);
+    std::optional<Text> text = source ? Read(*source, streams) : std::nullopt;
+    if (!text) {
+        return kExitTrouble;
+    }
+    const bool taken = TakeRoster(text->View(), source->name, streams);
+    text.reset();  // intake holds copies of the names
+    if (!taken) {
+        return kExitRefused;
+    }
+    earlier.KeepRosterPlayers();
+    const Drawn drawn = Draw(options, earlier);
+    if (!drawn.avoided) {
+        Say(streams.err, "vandrel-cli: none of " + std::to_string(kAvoidDraws) + " draws (seeds " +
+                             std::to_string(drawn.firstSeed) + " to " + std::to_string(drawn.seed) +
+                             ") avoids the earlier pairings: no pairings written\n");
+        return kExitRefused;
+    }
+    Say(streams.err, "seed: " + std::to_string(drawn.seed) + "\n");
+    return Write(options, drawn.seed, streams);
 }
 
 }  // namespace

@@ -1,97 +1,69 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
-#include <string>
+#include <cstring>
 #include <string_view>
 
-// Cuts a text that arrives in pieces into lines, as the command line reads its input:
-// a UTF-8 byte-order mark at the very start is skipped; lines end at LF; one CR right
-// before the LF, or at the very end of the text, is dropped; the text has one line more
-// than it has LFs, so a text that ends with LF has an empty last line.
+// Cuts the whole input text into lines, as the command line reads it: a UTF-8 byte-order
+// mark at the very start is skipped; lines end at LF; one CR right before the LF, or at
+// the very end of the text, is dropped; the text has one line more than it has LFs, so a
+// text that ends with LF has an empty last line. The lines are views into the text.
 namespace vandrel::cli {
 
-class LineSplitter {
+class LineCursor {
 public:
-    // Gives each complete line in `piece` to onLine(std::string_view line), which returns
-    // false to stop. Returns false once onLine has stopped; nothing more may be fed then.
-    template <class OnLine>
-    bool Feed(std::string_view piece, OnLine&& onLine) {
-        if (!started_) {
-            const std::size_t take = std::min(kBom.size() - head_.size(), piece.size());
-            head_.append(piece.substr(0, take));
-            piece.remove_prefix(take);
-            if (head_.size() < kBom.size()) {
-                return true;
-            }
-            if (!Start(onLine)) {
-                return false;
-            }
+    explicit LineCursor(std::string_view text) : rest_(text) {
+        constexpr std::string_view kBom = "\xEF\xBB\xBF";
+        if (rest_.starts_with(kBom)) {
+            rest_.remove_prefix(kBom.size());
         }
-        return Cut(piece, onLine);
     }
 
-    // Ends the text: gives the last line, which may be empty, to onLine.
-    template <class OnLine>
-    bool Finish(OnLine&& onLine) {
-        if (!started_ && !Start(onLine)) {
+    // Moves to the next line; false after the last.
+    bool Next(std::string_view& line) {
+        if (done_) {
             return false;
         }
-        std::string_view last = pending_;
-        if (!last.empty() && last.back() == '\r') {
-            last.remove_suffix(1);
+        const void* lf = rest_.empty() ? nullptr : std::memchr(rest_.data(), '\n', rest_.size());
+        const std::size_t length =
+            lf == nullptr ? rest_.size()
+                          : static_cast<std::size_t>(static_cast<const char*>(lf) - rest_.data());
+        line = rest_.substr(0, length);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
         }
+        done_ = lf == nullptr;
+        rest_.remove_prefix(done_ ? length : length + 1);
         ++lines_;
-        return onLine(last);
+        return true;
     }
 
-    // For onLine, once it is done with the line it was given: gives back the memory that
-    // held a line gathered from several pieces. The line's text is gone afterwards.
-    void ReleaseLine() { std::string().swap(pending_); }
-
-    // The lines given out so far; after Finish, the number of lines of the text.
+    // The lines given out so far.
     [[nodiscard]] std::size_t Lines() const { return lines_; }
 
 private:
-    static constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    std::string_view rest_;
+    std::size_t lines_ = 0;
+    bool done_ = false;
+};
 
-    template <class OnLine>
-    bool Start(OnLine& onLine) {
-        started_ = true;
-        std::string head;
-        head.swap(head_);
-        return Cut(head == kBom ? std::string_view() : std::string_view(head), onLine);
-    }
+struct SplitResult {
+    std::size_t lines = 0;  // the lines given out, the last one included
+    bool stopped = false;   // onLine returned false
+};
 
-    template <class OnLine>
-    bool Cut(std::string_view piece, OnLine& onLine) {
-        for (;;) {
-            const std::size_t lf = piece.find('\n');
-            if (lf == std::string_view::npos) {
-                pending_.append(piece);
-                return true;
-            }
-            std::string_view line = piece.substr(0, lf);
-            if (!pending_.empty()) {
-                pending_.append(line);
-                line = pending_;
-            }
-            if (!line.empty() && line.back() == '\r') {
-                line.remove_suffix(1);
-            }
-            ++lines_;
-            if (!onLine(line)) {
-                return false;
-            }
-            pending_.clear();
-            piece.remove_prefix(lf + 1);
+// Gives each line of `text`, in order, to onLine(std::string_view line), which returns
+// false to stop.
+template <class OnLine>
+SplitResult SplitLines(std::string_view text, OnLine&& onLine) {
+    LineCursor cursor(text);
+    std::string_view line;
+    while (cursor.Next(line)) {
+        if (!onLine(line)) {
+            return {cursor.Lines(), true};
         }
     }
-
-    bool started_ = false;
-    std::string head_;     // the first bytes, until it is clear whether they are a BOM
-    std::string pending_;  // the start of a line whose LF has not come yet
-    std::size_t lines_ = 0;
-};
+    return {cursor.Lines(), false};
+}
 
 }  // namespace vandrel::cli

@@ -12,6 +12,93 @@ ParsedArguments UsageError(std::string error) {
     return parsed;
 }
 
+std::optional<Format> ParseFormat(std::string_view text) {
+    if (text == "text") {
+        return Format::kText;
+    }
+    if (text == "csv") {
+        return Format::kCsv;
+    }
+    if (text == "json") {
+        return Format::kJson;
+    }
+    return std::nullopt;
+}
+
+// The options that take a value, by every name they answer to.
+enum class Valued { kNone, kSeed, kFormat, kOutput, kAvoid };
+
+struct ValuedName {
+    std::string_view name;
+    Valued option;
+};
+
+constexpr ValuedName kValuedNames[] = {
+    {"--seed", Valued::kSeed}, {"--format", Valued::kFormat}, {"--output", Valued::kOutput},
+    {"-o", Valued::kOutput},   {"--avoid", Valued::kAvoid},
+};
+
+// Which valued option `argument` is, and its value when given after '='.
+Valued FindValued(std::string_view argument, std::optional<std::string_view>& inlineValue) {
+    for (const ValuedName& valued : kValuedNames) {
+        if (argument == valued.name) {
+            return valued.option;
+        }
+        if (valued.name.starts_with("--") && argument.starts_with(valued.name) &&
+            argument.size() > valued.name.size() && argument[valued.name.size()] == '=') {
+            inlineValue = argument.substr(valued.name.size() + 1);
+            return valued.option;
+        }
+    }
+    return Valued::kNone;
+}
+
+// Records `value` for `option`; returns an error message, or "" when it is taken.
+std::string Take(Valued option, std::string_view name, std::string_view value, Options& options) {
+    const std::string twice = "option '" + std::string(name) + "' given more than once";
+    switch (option) {
+        case Valued::kSeed:
+            if (options.seed.has_value()) {
+                return twice;
+            }
+            options.seed = ParseSeed(value);
+            if (!options.seed.has_value()) {
+                return "invalid seed '" + std::string(value) +
+                       "': expected a decimal number from 0 to 4294967295";
+            }
+            return {};
+        case Valued::kFormat: {
+            if (options.format.has_value()) {
+                return twice;
+            }
+            const std::optional<Format> format = ParseFormat(value);
+            if (!format.has_value()) {
+                return "invalid format '" + std::string(value) + "': expected text, csv or json";
+            }
+            options.format = format;
+            return {};
+        }
+        case Valued::kOutput:
+            if (options.output.has_value()) {
+                return twice;
+            }
+            if (value.empty()) {
+                return "option '" + std::string(name) + "' needs a file name";
+            }
+            options.output = std::string(value);
+            return {};
+        case Valued::kAvoid:
+            if (value.empty()) {
+                return "option '" + std::string(name) + "' needs a file name";
+            }
+            options.avoid.emplace_back(value);
+            return {};
+        case Valued::kNone:
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::optional<std::uint32_t> ParseSeed(std::string_view text) {
@@ -37,33 +124,29 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
+        std::optional<std::string_view> inlineValue;
+        const Valued valued = isOption ? FindValued(argument, inlineValue) : Valued::kNone;
         if (isOption && argument == "--") {
             optionsEnded = true;
-        } else if (isOption && argument == "--help") {
+        } else if (isOption && (argument == "--help" || argument == "-h")) {
             parsed.action = ParsedArguments::Action::kHelp;
             return parsed;
-        } else if (isOption && argument == "--version") {
+        } else if (isOption && (argument == "--version" || argument == "-V")) {
             parsed.action = ParsedArguments::Action::kVersion;
             return parsed;
         } else if (isOption && argument == "--crlf") {
             parsed.options.crlf = true;
-        } else if (isOption && (argument == "--seed" || argument.starts_with("--seed="))) {
-            std::string_view value;
-            if (argument == "--seed") {
+        } else if (valued != Valued::kNone) {
+            const std::string_view name = argument.substr(0, argument.find('='));
+            if (!inlineValue.has_value()) {
                 if (i + 1 == arguments.size()) {
-                    return UsageError("option '--seed' needs a value");
+                    return UsageError("option '" + std::string(name) + "' needs a value");
                 }
-                value = arguments[++i];
-            } else {
-                value = argument.substr(std::string_view("--seed=").size());
+                inlineValue = arguments[++i];
             }
-            if (parsed.options.seed.has_value()) {
-                return UsageError("option '--seed' given more than once");
-            }
-            parsed.options.seed = ParseSeed(value);
-            if (!parsed.options.seed.has_value()) {
-                return UsageError("invalid seed '" + std::string(value) +
-                                  "': expected a decimal number from 0 to 4294967295");
+            if (std::string error = Take(valued, name, *inlineValue, parsed.options);
+                !error.empty()) {
+                return UsageError(std::move(error));
             }
         } else if (isOption) {
             return UsageError("unknown option '" + std::string(argument) + "'");

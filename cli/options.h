@@ -5,14 +5,21 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The command line of vandrel-cli: [--seed N] [--crlf] [FILE].
+// The command line of vandrel-cli:
+// [--seed N] [--format text|csv|json] [--crlf] [-o FILE] [--avoid FILE]... [FILE].
 namespace vandrel::cli {
+
+enum class Format { kText, kCsv, kJson };
 
 struct Options {
     std::optional<std::uint32_t> seed;  // absent: the milliseconds since the system started
+    std::optional<Format> format;       // absent: text
     bool crlf = false;
-    std::optional<std::string> file;  // absent or "-": standard input
+    std::optional<std::string> output;  // absent or "-": standard output
+    std::vector<std::string> avoid;     // files of earlier pairings
+    std::optional<std::string> file;    // absent or "-": standard input
 };
 
 struct ParsedArguments {
@@ -23,8 +30,9 @@ struct ParsedArguments {
 };
 
 // Parses the arguments after the program's name. Options may come before or after FILE;
-// "--" ends the options; "--seed N" and "--seed=N" are both accepted. --help and
-// --version act as soon as they are met, unless an earlier argument was wrong.
+// "--" ends the options; an option's value may follow as the next argument or, for the
+// long forms, after '=' ("--seed N", "--seed=N"). --help (-h) and --version (-V) act as
+// soon as they are met, unless an earlier argument was wrong.
 ParsedArguments ParseArguments(std::span<const std::string_view> arguments);
 
 // A decimal number from 0 to 4294967295, digits only.

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
-// UTF-8 for the command line: the strict decoder that checks every input line, and
-// conversions between UTF-16 and UTF-8.
+// UTF-8 for the command line: the strict check of every input line.
 namespace vandrel::cli {
 
 // Why a line is not acceptable UTF-8 text.
@@ -27,18 +25,11 @@ struct Utf8Check {
     [[nodiscard]] bool Ok() const { return fault == Utf8Fault::kNone; }
 };
 
-// Decodes `bytes` as strict UTF-8 into `out` (replacing its content) and reports the
-// first fault, if any; `out` is unspecified after a fault. NUL counts as a fault.
-Utf8Check DecodeUtf8(std::string_view bytes, std::u16string& out);
+// Checks that `bytes` are strict UTF-8 and reports the first fault, if any. NUL counts as
+// a fault.
+Utf8Check CheckUtf8(std::string_view bytes);
 
 // What a fault means, in words for a message: "overlong encoding", ...
 std::string_view DescribeUtf8Fault(Utf8Fault fault);
-
-// Encodes UTF-16 as UTF-8 into `out` (replacing its content). An unpaired surrogate
-// becomes U+FFFD, as the platform's conversion to UTF-8 without flags does.
-void EncodeUtf8(std::u16string_view text, std::string& out);
-
-// Decodes UTF-8 leniently: every maximal invalid sequence becomes U+FFFD (NUL stays NUL).
-std::u16string WidenUtf8(std::string_view bytes);
 
 }  // namespace vandrel::cli

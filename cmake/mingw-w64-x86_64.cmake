@@ -13,8 +13,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
 # Link the C and C++ runtimes and winpthread statically: the program needs no DLL
-# beyond those Windows ships.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# beyond those Windows ships. No link time in the PE header, so that two builds of one
+# commit give the same bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")
 
 # Test executables run under Wine; tests/wine/session.sh provides the prefix and display.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -86,29 +86,44 @@ void Pair() {
         }
     }
 
-    // Pairs from the outside in, then the free round.
-    const std::size_t n = order.Size();
-    const std::size_t pairs = n / 2;
+    // The pairing lines: the matches, then the free round.
+    const std::size_t pairs = MatchCount();
     const std::size_t flagged = pairs > hosts ? pairs - hosts : 0;
-    const bool odd = n % 2 == 1;
+    const std::string_view freeRound = FreeRoundPlayer();
+    const bool odd = !freeRound.empty();
     pairingLines.Reserve(pairs + (odd ? 1 : 0), order.ByteSize() + pairs * kVersus.size() +
                                                     flagged * kNeedHost.size() +
                                                     (odd ? kFreeRound.size() : 0));
     std::string line;
     for (std::size_t k = 0; k < pairs; ++k) {
-        line.assign(order[k]);
+        const Match match = MatchAt(k);
+        line.assign(match.host);
         line.append(kVersus);
-        line.append(order[n - 1 - k]);
-        if (k >= hosts) {
+        line.append(match.guest);
+        if (match.needsHost) {
             line.append(kNeedHost);
         }
         pairingLines.Append(line);
     }
     if (odd) {
-        line.assign(order[pairs]);
+        line.assign(freeRound);
         line.append(kFreeRound);
         pairingLines.Append(line);
     }
+}
+
+// The draw order pairs from the outside in; the player in the middle of an odd count gets
+// the free round. Pairs beyond the number of hosts have no host.
+std::size_t MatchCount() { return intake::Roster().Size() / 2; }
+
+Match MatchAt(std::size_t k) {
+    const NameList& order = intake::Roster();
+    return {order[k], order[order.Size() - 1 - k], k >= hostsList.Size()};
+}
+
+std::string_view FreeRoundPlayer() {
+    const NameList& order = intake::Roster();
+    return order.Size() % 2 == 1 ? order[order.Size() / 2] : std::string_view();
 }
 
 void DrawAndPair(const std::function<std::uint32_t()>& readSeed) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "name_list.h"
 
@@ -23,6 +24,19 @@ void Pair();
 // Split, then read the seed, then Shuffle and Pair: the seed is read after the split,
 // as the Windows program reads its tick count.
 void DrawAndPair(const std::function<std::uint32_t()>& readSeed);
+
+// The draw as matches, for front ends that lay the pairs out themselves: match k, for k
+// below MatchCount(), is the pair of the k-th pairing line, the host named first. The
+// texts stay valid until the roster or the draw changes.
+struct Match {
+    std::string_view host;
+    std::string_view guest;
+    bool needsHost;
+};
+std::size_t MatchCount();
+Match MatchAt(std::size_t k);
+// The player who gets the free round, or an empty text when the count is even.
+std::string_view FreeRoundPlayer();
 
 const NameList& HostsList();
 const NameList& NonHostsList();

@@ -43,13 +43,10 @@ Outcome Generate(std::string_view text, std::uint32_t seed) {
     if (text.find('\n') == std::string_view::npos) {
         return Refuse(kTooFewNames, kTooFewNamesText);
     }
-    cli::LineSplitter splitter;
-    const auto takeLine = [](std::string_view line) {
+    cli::SplitLines(text, [](std::string_view line) {
         intake::TakeLine(line);
         return true;
-    };
-    splitter.Feed(text, takeLine);
-    splitter.Finish(takeLine);
+    });
     if (!intake::DuplicateList().Empty()) {
         return Refuse(kDuplicates, intake::DuplicateReport());
     }

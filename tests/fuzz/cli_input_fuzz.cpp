@@ -1,12 +1,11 @@
 // libFuzzer target over vandrel-cli's input: the input is the bytes of the text that the
 // command line reads. Checks, on every input:
-// - the line splitter, fed in small pieces, against the plain line rules;
-// - the strict UTF-8 decoder against the table of well-formed byte sequences, and that
-//   what it accepts encodes back to the same bytes;
+// - the line splitter against the plain line rules;
+// - the strict UTF-8 check against the table of well-formed byte sequences;
 // - the whole run (cli::Run, the text on a memory file as standard input) against the
 //   outcome the plain rules give: the first bad line named, too few lines, the duplicate
-//   report, or the pairs, with the exit code of each and nothing on standard output
-//   unless the draw succeeded.
+//   report, too few players, or the pairs, with the exit code of each and nothing on
+//   standard output unless the draw succeeded.
 // A difference is reported and aborts.
 #include <sys/mman.h>
 #include <unistd.h>
@@ -58,21 +57,16 @@ Texts PlainLines(std::string_view text) {
     return lines;
 }
 
-// The splitter's lines, fed the text in pieces of 1 to 7 bytes.
-Texts SplitInPieces(std::string_view text) {
+// The splitter's lines.
+Texts Split(std::string_view text) {
     Texts lines;
-    vandrel::cli::LineSplitter splitter;
-    const auto keep = [&](std::string_view line) {
-        lines.emplace_back(line);
-        return true;
-    };
-    for (std::size_t piece = 1 + text.size() % 7; !text.empty(); piece = piece % 7 + 1) {
-        splitter.Feed(text.substr(0, piece), keep);
-        text.remove_prefix(std::min(piece, text.size()));
-    }
-    splitter.Finish(keep);
-    if (splitter.Lines() != lines.size()) {
-        Fail("the splitter counts " + std::to_string(splitter.Lines()) + " lines, gave " +
+    const vandrel::cli::SplitResult result =
+        vandrel::cli::SplitLines(text, [&](std::string_view line) {
+            lines.emplace_back(line);
+            return true;
+        });
+    if (result.lines != lines.size()) {
+        Fail("the splitter counts " + std::to_string(result.lines) + " lines, gave " +
              std::to_string(lines.size()));
     }
     return lines;
@@ -158,30 +152,14 @@ Utf8Check PlainCheck(std::string_view line) {
     return {};
 }
 
-void CheckDecoding(const std::string& line) {
+void CheckUtf8Check(const std::string& line) {
     const Utf8Check expected = PlainCheck(line);
-    std::u16string wide;
-    const Utf8Check check = vandrel::cli::DecodeUtf8(line, wide);
+    const Utf8Check check = vandrel::cli::CheckUtf8(line);
     if (check.fault != expected.fault || check.offset != expected.offset) {
-        Fail("decoder: " + std::string(DescribeUtf8Fault(check.fault)) + " at " +
+        Fail("check: " + std::string(DescribeUtf8Fault(check.fault)) + " at " +
              std::to_string(check.offset) +
              ", table: " + std::string(DescribeUtf8Fault(expected.fault)) + " at " +
              std::to_string(expected.offset));
-    }
-    if (check.Ok()) {
-        std::string back;
-        vandrel::cli::EncodeUtf8(wide, back);
-        if (back != line || vandrel::cli::WidenUtf8(line) != wide) {
-            Fail("accepted text does not convert back to the same bytes");
-        }
-    }
-    // The lenient widening takes anything; what it gives is text that encodes cleanly.
-    std::string lenient;
-    vandrel::cli::EncodeUtf8(vandrel::cli::WidenUtf8(line), lenient);
-    std::u16string again;
-    const Utf8Fault fault = vandrel::cli::DecodeUtf8(lenient, again).fault;
-    if (fault != Utf8Fault::kNone && fault != Utf8Fault::kNul) {
-        Fail("the lenient widening gave text that is not UTF-8");
     }
 }
 
@@ -216,8 +194,10 @@ Outcome Expected(const Texts& lines, std::uint32_t seed, bool crlf) {
                         " at byte " + std::to_string(check.offset + 1) + "\n"};
         }
     }
+    const Outcome tooFew{
+        1, "", "It looks like you forgot to enter at least two names! Please try again.\n"};
     if (lines.size() < 2) {
-        return {1, "", "It looks like you forgot to enter at least two names! Please try again.\n"};
+        return tooFew;
     }
     vandrel::testing::ReferenceIntake intake;
     for (const std::string& line : lines) {
@@ -227,6 +207,9 @@ Outcome Expected(const Texts& lines, std::uint32_t seed, bool crlf) {
         return {1, "",
                 "Whoops! It seems like you have accidentally added some duplicate players: \n\n" +
                     Join(intake.duplicates, "\n")};
+    }
+    if (intake.roster.size() < 2) {
+        return tooFew;
     }
     return {0, Join(vandrel::testing::ReferenceLines(intake.roster, seed), crlf ? "\r\n" : "\n"),
             "seed: " + std::to_string(seed) + "\n"};
@@ -271,11 +254,11 @@ Outcome RunCli(std::string_view text, bool crlf) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const Texts lines = PlainLines(text);
-    if (SplitInPieces(text) != lines) {
+    if (Split(text) != lines) {
         Fail("the splitter's lines differ from the plain line rules'");
     }
     for (const std::string& line : lines) {
-        CheckDecoding(line);
+        CheckUtf8Check(line);
     }
     const bool crlf = size % 2 == 1;
     const Outcome expected = Expected(lines, 7, crlf);

@@ -180,19 +180,6 @@ TEST(Cli, NamesPassThroughByteForByte) {
     EXPECT_NE(o.out.find("\xF0\x9F\x98\x80*"), std::string::npos);
 }
 
-TEST(Cli, TwoLinesWithOneNameGiveAFreeRound) {
-    const Outcome o = RunCli({"--seed", "5"}, "Anna\n");
-    EXPECT_EQ(o.exit, 0);
-    EXPECT_EQ(o.out, "Anna gets a free round.\n");
-}
-
-TEST(Cli, TwoEmptyLinesGiveNoPairs) {
-    const Outcome o = RunCli({"--seed", "5"}, "\n");
-    EXPECT_EQ(o.exit, 0);
-    EXPECT_EQ(o.out, "");
-    EXPECT_EQ(o.err, "seed: 5\n");
-}
-
 TEST(Cli, EmptyAndLoneMarkerLinesAreIgnored) {
     const Outcome o = RunCli({"--seed", "0"}, "\n*\nAnna\n\nBob*\n*\nCleo\nDan*\n\nEve\n*");
     EXPECT_EQ(o.exit, 0);
@@ -266,11 +253,12 @@ TEST(Cli, UnwritableOutput) {
 TEST(Cli, HelpAndVersion) {
     const Outcome help = RunCli({"--help"});
     EXPECT_EQ(help.exit, 0);
-    EXPECT_EQ(help.out.rfind("Usage: vandrel-cli [--seed N] [--crlf] [FILE]\n", 0), 0U);
+    EXPECT_EQ(help.out.rfind("Usage: vandrel-cli [--seed N] [--format text|csv|json] [--crlf]", 0),
+              0U);
     EXPECT_EQ(help.err, "");
     const Outcome version = RunCli({"--version"});
     EXPECT_EQ(version.exit, 0);
-    EXPECT_EQ(version.out, "vandrel-cli 1.0.0.1\n");
+    EXPECT_EQ(version.out, "vandrel-cli " VANDREL_PROJECT_VERSION "\n");
 }
 
 TEST(Cli, WithoutSeedTheClockSeedIsReportedAndRepeatable) {
@@ -289,8 +277,8 @@ TEST(Cli, WithoutSeedTheClockSeedIsReportedAndRepeatable) {
     EXPECT_EQ(again.out, first.out);
 }
 
-// Lines longer than 64 KiB are taken at once rather than queued; they must still reach
-// intake in their place among the short ones, within one read and across reads.
+// Lines of hundreds of kilobytes must reach intake in their place among the short ones,
+// whether they fit in one read of the input or span several.
 TEST(Cli, LongLinesKeepTheirPlaceAmongShortOnes) {
     const std::string within(100'000, 'w');  // fits in one read of the input
     const std::string across(700'000, 'x');  // spans several reads
@@ -507,9 +495,9 @@ INSTANTIATE_TEST_SUITE_P(
                  kBad + "2" + kNotUtf8 + "a truncated multi-byte sequence at byte 30000001\n"},
         // Millions of lines.
         BadInput{"3,000,000 empty lines", Via::kStandardInput,
-                 [] { return std::string(3'000'000, '\n'); }, 0, "seed: 1\n"},
-        BadInput{"3,000,000 lone markers", Via::kFile, [] { return Repeated("*\n", 3'000'000); }, 0,
-                 "seed: 1\n"},
+                 [] { return std::string(3'000'000, '\n'); }, 1, kTooFew},
+        BadInput{"3,000,000 lone markers", Via::kFile, [] { return Repeated("*\n", 3'000'000); }, 1,
+                 kTooFew},
         BadInput{"one name 3,000,000 times", Via::kStandardInput,
                  [] { return Repeated("Anna\n", 3'000'000); }, 1, kWhoops + "Anna\n"},
         BadInput{"2,000,000 names, then a bad line", Via::kFile,

@@ -10,18 +10,14 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines Split(const std::string& text, std::size_t pieceSize) {
+Lines Split(const std::string& text) {
     Lines lines;
-    LineSplitter splitter;
-    const auto take = [&](std::string_view line) {
+    const SplitResult result = SplitLines(text, [&](std::string_view line) {
         lines.emplace_back(line);
         return true;
-    };
-    for (std::size_t i = 0; i < text.size(); i += pieceSize) {
-        EXPECT_TRUE(splitter.Feed(std::string_view(text).substr(i, pieceSize), take));
-    }
-    EXPECT_TRUE(splitter.Finish(take));
-    EXPECT_EQ(splitter.Lines(), lines.size());
+    });
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(result.lines, lines.size());
     return lines;
 }
 
@@ -33,9 +29,7 @@ struct SplitCase {
 class LineSplitting : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(LineSplitting, GivesOneLineMoreThanLineBreaks) {
-    for (std::size_t pieceSize : {1U, 2U, 3U, 4U, 7U, 1000U}) {
-        EXPECT_EQ(Split(GetParam().text, pieceSize), GetParam().lines) << "pieces of " << pieceSize;
-    }
+    EXPECT_EQ(Split(GetParam().text), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,20 +57,36 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"\xEF\xBB\xBF\r\n", {"", ""}}));
 
 TEST(LineSplitter, StopsWhenTheCallerSaysSo) {
-    LineSplitter splitter;
     Lines lines;
-    const auto takeTwo = [&](std::string_view line) {
+    const SplitResult result = SplitLines("a\nb\nc\nd", [&](std::string_view line) {
         lines.emplace_back(line);
         return lines.size() < 2;
-    };
-    EXPECT_FALSE(splitter.Feed("a\nb\nc\nd", takeTwo));
+    });
+    EXPECT_TRUE(result.stopped);
     EXPECT_EQ(lines, (Lines{"a", "b"}));
-    EXPECT_EQ(splitter.Lines(), 2U);
+    EXPECT_EQ(result.lines, 2U);
 }
 
-TEST(LineSplitter, LongLineAcrossManyPieces) {
+TEST(LineSplitter, CursorsWalkTheSameLinesIndependently) {
+    const std::string text = "a\r\nbb\n\nccc";
+    LineCursor ahead(text);
+    LineCursor behind(text);
+    std::string_view line;
+    ASSERT_TRUE(ahead.Next(line));
+    ASSERT_TRUE(ahead.Next(line));
+    EXPECT_EQ(line, "bb");
+    ASSERT_TRUE(behind.Next(line));
+    EXPECT_EQ(line, "a");
+    EXPECT_TRUE(ahead.Next(line) && ahead.Next(line));
+    EXPECT_EQ(line, "ccc");
+    EXPECT_FALSE(ahead.Next(line));
+    EXPECT_EQ(ahead.Lines(), 4U);
+    EXPECT_EQ(behind.Lines(), 1U);
+}
+
+TEST(LineSplitter, LongLines) {
     const std::string name(3'000'000, 'x');
-    EXPECT_EQ(Split(name + "\r\n" + name, 65536), (Lines{name, name}));
+    EXPECT_EQ(Split(name + "\r\n" + name), (Lines{name, name}));
 }
 
 }  // namespace

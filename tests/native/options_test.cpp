@@ -33,6 +33,20 @@ TEST(Options, AllTogetherInAnyOrder) {
     }
 }
 
+TEST(Options, FormatOutputAndAvoid) {
+    const ParsedArguments parsed =
+        Parse({"--format", "json", "--avoid", "r1.txt", "-o", "out.json", "--avoid=r2.csv", "in"});
+    ASSERT_EQ(parsed.action, Action::kRun) << parsed.error;
+    EXPECT_EQ(parsed.options.format, Format::kJson);
+    EXPECT_EQ(parsed.options.output, "out.json");
+    EXPECT_EQ(parsed.options.avoid, (std::vector<std::string>{"r1.txt", "r2.csv"}));
+    EXPECT_EQ(parsed.options.file, "in");
+    EXPECT_EQ(Parse({"--format=csv", "--output=-"}).options.format, Format::kCsv);
+    EXPECT_EQ(Parse({"--output", "-"}).options.output, "-");
+    EXPECT_FALSE(Parse({}).options.format.has_value());
+    EXPECT_EQ(Parse({"-o", "--crlf"}).options.output, "--crlf");
+}
+
 TEST(Options, DashAndDoubleDash) {
     EXPECT_EQ(Parse({"-"}).options.file, "-");
     EXPECT_EQ(Parse({"--", "--crlf"}).options.file, "--crlf");
@@ -43,6 +57,8 @@ TEST(Options, DashAndDoubleDash) {
 TEST(Options, HelpAndVersion) {
     EXPECT_EQ(Parse({"--help"}).action, Action::kHelp);
     EXPECT_EQ(Parse({"--version"}).action, Action::kVersion);
+    EXPECT_EQ(Parse({"-h"}).action, Action::kHelp);
+    EXPECT_EQ(Parse({"-V"}).action, Action::kVersion);
     EXPECT_EQ(Parse({"a", "b", "--help"}).action, Action::kUsageError);
     EXPECT_EQ(Parse({"--help", "--bogus"}).action, Action::kHelp);
 }
@@ -76,6 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "invalid seed '0x10': expected a decimal number from 0 to 4294967295"},
         Refused{{"--seed", "1", "--seed", "1"}, "option '--seed' given more than once"},
         Refused{{"a", "b"}, "more than one FILE given ('a' and 'b')"},
+        Refused{{"--format", "TEXT"}, "invalid format 'TEXT': expected text, csv or json"},
+        Refused{{"--format=csv", "--format", "json"}, "option '--format' given more than once"},
+        Refused{{"-o", "a", "-o", "b"}, "option '-o' given more than once"},
+        Refused{{"-o="}, "unknown option '-o='"}, Refused{{"-oFILE"}, "unknown option '-oFILE'"},
+        Refused{{"--avoid="}, "option '--avoid' needs a file name"},
+        Refused{{"--output"}, "option '--output' needs a value"},
         Refused{{"-", "-"}, "more than one FILE given ('-' and '-')"}));
 
 struct SeedCase {

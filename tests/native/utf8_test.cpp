@@ -8,37 +8,21 @@
 namespace vandrel::cli {
 namespace {
 
-struct Valid {
-    std::string bytes;
-    std::u16string text;
-};
+class CheckValid : public ::testing::TestWithParam<std::string> {};
 
-class DecodeValid : public ::testing::TestWithParam<Valid> {};
-
-TEST_P(DecodeValid, GivesTheText) {
-    std::u16string out = u"stale";
-    const Utf8Check check = DecodeUtf8(GetParam().bytes, out);
+TEST_P(CheckValid, FindsNoFault) {
+    const Utf8Check check = CheckUtf8(GetParam());
     EXPECT_TRUE(check.Ok()) << DescribeUtf8Fault(check.fault) << " at " << check.offset;
-    EXPECT_EQ(out, GetParam().text);
-    std::string back;
-    EncodeUtf8(out, back);
-    EXPECT_EQ(back, GetParam().bytes);
-    EXPECT_EQ(WidenUtf8(GetParam().bytes), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Utf8, DecodeValid,
-    ::testing::Values(
-        Valid{"", u""}, Valid{"Anna*", u"Anna*"},
-        Valid{"a long ascii name, longer than eight", u"a long ascii name, longer than eight"},
-        Valid{"\x7F", u"\x7F"}, Valid{"\xC2\x80", u"\u0080"}, Valid{"\xDF\xBF", u"\u07FF"},
-        Valid{"\xE0\xA0\x80", u"\u0800"}, Valid{"\xED\x9F\xBF", u"\uD7FF"},
-        Valid{"\xEE\x80\x80", u"\uE000"}, Valid{"\xEF\xBB\xBF", u"\uFEFF"},
-        Valid{"\xEF\xBF\xBF", u"\uFFFF"}, Valid{"\xF0\x90\x80\x80", u"\U00010000"},
-        Valid{"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
-        Valid{"J\xC3\xBCrgen M\xC3\xBCller*", u"J\u00FCrgen M\u00FCller*"},
-        Valid{"\xE5\xBC\xA0\xE4\xBC\x9F \xF0\x9F\x98\x80", u"\u5F20\u4F1F \U0001F600"},
-        Valid{"abcdefg\xC3\xA9hijklmnop", u"abcdefg\u00E9hijklmnop"}));
+INSTANTIATE_TEST_SUITE_P(Utf8, CheckValid,
+                         ::testing::Values("", "Anna*", "a long ascii name, longer than eight",
+                                           "\x7F", "\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80",
+                                           "\xED\x9F\xBF", "\xEE\x80\x80", "\xEF\xBB\xBF",
+                                           "\xEF\xBF\xBF", "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF",
+                                           "J\xC3\xBCrgen M\xC3\xBCller*",
+                                           "\xE5\xBC\xA0\xE4\xBC\x9F \xF0\x9F\x98\x80",
+                                           "abcdefg\xC3\xA9hijklmnop"));
 
 struct Invalid {
     std::string bytes;
@@ -46,17 +30,16 @@ struct Invalid {
     std::size_t offset;
 };
 
-class DecodeInvalid : public ::testing::TestWithParam<Invalid> {};
+class CheckInvalid : public ::testing::TestWithParam<Invalid> {};
 
-TEST_P(DecodeInvalid, NamesTheFaultAndWhereItStarts) {
-    std::u16string out;
-    const Utf8Check check = DecodeUtf8(GetParam().bytes, out);
+TEST_P(CheckInvalid, NamesTheFaultAndWhereItStarts) {
+    const Utf8Check check = CheckUtf8(GetParam().bytes);
     EXPECT_EQ(check.fault, GetParam().fault) << DescribeUtf8Fault(check.fault);
     EXPECT_EQ(check.offset, GetParam().offset);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Utf8, DecodeInvalid,
+    Utf8, CheckInvalid,
     ::testing::Values(
         Invalid{std::string("\0", 1), Utf8Fault::kNul, 0},
         Invalid{std::string("Anna\0Bob", 8), Utf8Fault::kNul, 4},
@@ -91,59 +74,35 @@ TEST(Utf8, EveryFaultHasWords) {
     }
 }
 
-TEST(Utf8, EncodeReplacesUnpairedSurrogates) {
-    std::string out;
-    EncodeUtf8(
-        u"a\xD800"
-        u"b",
-        out);
-    EXPECT_EQ(out,
-              "a\xEF\xBF\xBD"
-              "b");
-    EncodeUtf8(u"\xDC00\xD800", out);
-    EXPECT_EQ(out, "\xEF\xBF\xBD\xEF\xBF\xBD");
-    EncodeUtf8(u"\xD83D\xDE00", out);
-    EXPECT_EQ(out, "\xF0\x9F\x98\x80");
-    EncodeUtf8(u"\xD83D", out);
-    EXPECT_EQ(out, "\xEF\xBF\xBD");
+std::string Encoded(std::uint32_t code) {
+    if (code < 0x80) {
+        return std::string(1, static_cast<char>(code));
+    }
+    if (code < 0x800) {
+        return {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
+    }
+    if (code < 0x10000) {
+        return {static_cast<char>(0xE0 | (code >> 12)),
+                static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+                static_cast<char>(0x80 | (code & 0x3F))};
+    }
+    return {static_cast<char>(0xF0 | (code >> 18)), static_cast<char>(0x80 | ((code >> 12) & 0x3F)),
+            static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (code & 0x3F))};
 }
 
-TEST(Utf8, WidenReplacesEachMaximalInvalidSubpart) {
-    EXPECT_EQ(WidenUtf8("a\x80"
-                        "b"),
-              u"a\uFFFD"
-              "b");
-    EXPECT_EQ(WidenUtf8("\xE2\x82"), u"\uFFFD");
-    EXPECT_EQ(WidenUtf8("\xE2\x82x"), u"\uFFFDx");
-    EXPECT_EQ(WidenUtf8("\xC0\x80"), u"\uFFFD\uFFFD");
-    EXPECT_EQ(WidenUtf8("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");
-    EXPECT_EQ(WidenUtf8(std::string("\0", 1)), std::u16string(1, u'\0'));
-}
-
-// Every scalar value survives decode and encode; random bytes never crash the decoder,
-// and when it accepts them, encoding gives them back.
-TEST(Utf8, RoundTripsAndRandomBytes) {
+// Every scalar value passes, in long mixed texts too; random bytes never crash the check.
+TEST(Utf8, ScalarValuesAndRandomBytes) {
     std::mt19937 random(3);
     std::uniform_int_distribution<std::uint32_t> codePoint(1, 0x10FFFF);
     for (int i = 0; i < 20000; ++i) {
-        std::u16string text;
+        std::string text;
         for (int k = 0; k < 5; ++k) {
-            std::uint32_t c = codePoint(random);
-            if (c >= 0xD800 && c <= 0xDFFF) {
-                c = 'x';
-            }
-            if (c < 0x10000) {
-                text += static_cast<char16_t>(c);
-            } else {
-                text += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-                text += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-            }
+            const std::uint32_t c = codePoint(random);
+            text += Encoded(c >= 0xD800 && c <= 0xDFFF ? 'x' : c);
+            text += std::string(static_cast<std::size_t>(i % 9), 'a');
         }
-        std::string bytes;
-        EncodeUtf8(text, bytes);
-        std::u16string back;
-        ASSERT_TRUE(DecodeUtf8(bytes, back).Ok());
-        ASSERT_EQ(back, text);
+        ASSERT_TRUE(CheckUtf8(text).Ok()) << i;
     }
     std::uniform_int_distribution<int> byte(0, 255);
     for (int i = 0; i < 20000; ++i) {
@@ -151,13 +110,8 @@ TEST(Utf8, RoundTripsAndRandomBytes) {
         for (char& b : bytes) {
             b = static_cast<char>(byte(random) | (i % 2 == 0 ? 0x80 : 0));
         }
-        std::u16string text;
-        if (DecodeUtf8(bytes, text).Ok()) {
-            std::string again;
-            EncodeUtf8(text, again);
-            ASSERT_EQ(again, bytes);
-        }
-        EXPECT_LE(WidenUtf8(bytes).size(), bytes.size());
+        const Utf8Check check = CheckUtf8(bytes);
+        EXPECT_LE(check.offset, bytes.size());
     }
 }
 

@@ -1,34 +1,47 @@
 // A refused Generate shows the program's own message beside the buttons and leaves the
 // last pairings and their seed as they were.
+import {readFileSync} from 'node:fs';
+
 import {expect, test} from '@playwright/test';
 
-import {BAD_SEED, TOO_FEW_NAMES, generate, openPage, runCli} from './vandrel.mjs';
+import {BAD_SEED, TOO_FEW_NAMES, generate, openPage, root, runCli} from './vandrel.mjs';
 
 const GOOD_ROSTER = 'Anna\nBob*\nCleo\nDan*';
 const GOOD_SEED = 42;
 
 const DUPLICATE_ROSTER = 'Anna\nBob\nAnna*\nCleo\nBob\nBob\nДарья\nДарья*';
 
+// The rosters that every front end refuses with the too-few-names message although they
+// have two lines or more: the table the native tests use too, read from its header.
+function sharedTooFewRosters() {
+    const header = readFileSync(`${root}/tests/shared/too_few_players.h`, 'utf8');
+    const rows = [...header.matchAll(/\{"([^"]*)", "((?:[^"\\]|\\.)*)"\}/g)].map(
+        ([, name, text]) => ({name, roster: JSON.parse(`"${text}"`), message: TOO_FEW_NAMES}));
+    if (rows.length === 0) {
+        throw new Error('no rows read from tests/shared/too_few_players.h');
+    }
+    return rows;
+}
+
 const rows = [
-    // The command line refuses the same rosters with the same report.
     {name: 'duplicate players', roster: DUPLICATE_ROSTER, message: runCli(DUPLICATE_ROSTER, 0).stderr},
     {name: 'an empty box', roster: '', message: TOO_FEW_NAMES},
     {name: 'one line', roster: 'Solo', message: TOO_FEW_NAMES},
-    // Two lines or more, but fewer than two players once empty and lone * lines are ignored.
-    {name: 'one name and a line break', roster: 'Solo\n', message: TOO_FEW_NAMES},
-    {name: 'empty lines only', roster: '\n\n\n', message: TOO_FEW_NAMES},
-    {name: 'lone * lines only', roster: '*\n*\n*', message: TOO_FEW_NAMES},
-    {name: 'one name among empty and * lines', roster: '\n*\nSolo*\n\n', message: TOO_FEW_NAMES},
+    {name: 'lone * lines and one name', roster: '\n*\nSolo*\n\n', message: TOO_FEW_NAMES},
+    ...sharedTooFewRosters(),
     {name: 'a seed beyond 32 bits', roster: GOOD_ROSTER, seed: '4294967296', message: BAD_SEED},
     {name: 'a negative seed', roster: GOOD_ROSTER, seed: '-1', message: BAD_SEED},
     {name: 'a seed with a fraction', roster: GOOD_ROSTER, seed: '1.5', message: BAD_SEED},
 ];
 
-test('the command line reports the same duplicates', () => {
-    const cli = runCli(DUPLICATE_ROSTER, 0);
-    expect(cli.status).toBe(1);
-    expect(cli.stderr).toBe(
+test('the command line refuses the same rosters with the same messages', () => {
+    expect(runCli(DUPLICATE_ROSTER, 0).stderr).toBe(
         'Whoops! It seems like you have accidentally added some duplicate players: \n\nAnna\nBob\nДарья\n');
+    for (const row of rows.filter((r) => r.seed === undefined)) {
+        const cli = runCli(row.roster, 0);
+        expect(cli.status, row.name).toBe(1);
+        expect(cli.stderr.trimEnd(), row.name).toBe(row.message.trimEnd());
+    }
 });
 
 for (const row of rows) {

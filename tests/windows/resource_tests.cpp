@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "main_dialog_styles.h"
+#include "version.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ TEST_F(ProgramResources, Icon128HoldsA32And16PixelImageAt24BitsPerPixel) {
     EXPECT_EQ(group.Remaining(), 0u);
 }
 
-TEST_F(ProgramResources, VersionRecordNamesVandrelExe1001InUsEnglishAndCodePage1252) {
+TEST_F(ProgramResources, VersionRecordHoldsTheProjectVersionInUsEnglishAndCodePage1252) {
     const std::wstring path = ProgramPath();
     std::string block(GetFileVersionInfoSizeW(path.c_str(), nullptr), '\0');
     ASSERT_FALSE(block.empty());
@@ -244,10 +245,12 @@ TEST_F(ProgramResources, VersionRecordNamesVandrelExe1001InUsEnglishAndCodePage1
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
     EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0x00000001u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0x00000001u);
+    const DWORD versionMs = DWORD{VANDREL_VERSION_MAJOR} << 16 | VANDREL_VERSION_MINOR;
+    const DWORD versionLs = DWORD{VANDREL_VERSION_PATCH} << 16 | VANDREL_VERSION_TWEAK;
+    EXPECT_EQ(fixed->dwFileVersionMS, versionMs);
+    EXPECT_EQ(fixed->dwFileVersionLS, versionLs);
+    EXPECT_EQ(fixed->dwProductVersionMS, versionMs);
+    EXPECT_EQ(fixed->dwProductVersionLS, versionLs);
 
     WORD* translation = nullptr;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
@@ -257,8 +260,8 @@ TEST_F(ProgramResources, VersionRecordNamesVandrelExe1001InUsEnglishAndCodePage1
     EXPECT_EQ(translation[1], 1252);
 
     const std::pair<const wchar_t*, const wchar_t*> fields[] = {
-        {L"FileVersion", L"1.0.0.1"},
-        {L"ProductVersion", L"1.0.0.1"},
+        {L"FileVersion", L"" VANDREL_VERSION_TEXT},
+        {L"ProductVersion", L"" VANDREL_VERSION_TEXT},
         {L"InternalName", L"Vandrel.exe"},
         {L"OriginalFilename", L"Vandrel.exe"},
         {L"CompanyName", L""},

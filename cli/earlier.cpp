@@ -1,0 +1,467 @@
+#include "earlier.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "draw.h"
+#include "intake.h"
+#include "line_splitter.h"
+#include "utf8.h"
+
+namespace vandrel::cli {
+namespace {
+
+constexpr std::string_view kVersus = " vs. ";
+constexpr std::string_view kNeedHost = " (need a host)";
+constexpr std::string_view kFreeRound = " gets a free round.";
+constexpr std::string_view kCsvHeader = "host,guest,needs_host";
+
+std::pair<std::string, std::string> Ordered(std::string_view a, std::string_view b) {
+    return a < b ? std::pair{std::string(a), std::string(b)}
+                 : std::pair{std::string(b), std::string(a)};
+}
+
+// --- JSON: just enough of RFC 8259 to read what WriteDraw writes, and to refuse what is
+// not JSON at all.
+
+struct Json {
+    enum class Kind { kNull, kBool, kNumber, kString, kArray, kObject };
+    Kind kind = Kind::kNull;
+    std::string text;               // a string's value
+    std::vector<Json> items;        // an array's values, or an object's
+    std::vector<std::string> keys;  // an object's member names, one per item
+
+    [[nodiscard]] const Json* Member(std::string_view name) const {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == name) {
+                return &items[i];
+            }
+        }
+        return nullptr;
+    }
+};
+
+class JsonParser {
+public:
+    explicit JsonParser(std::string_view text) : text_(text) {}
+
+    // Parses the whole text as one value; returns "" or what is wrong, and where.
+    std::string Parse(Json& value) {
+        SkipBlanks();
+        if (!Value(value, 0)) {
+            return Error();
+        }
+        SkipBlanks();
+        if (at_ != text_.size()) {
+            fault_ = "text after the JSON value";
+            return Error();
+        }
+        return {};
+    }
+
+private:
+    static constexpr int kMaxDepth = 64;
+
+    std::string Error() const { return fault_ + " at byte " + std::to_string(at_ + 1); }
+
+    bool Fail(std::string fault) {
+        fault_ = std::move(fault);
+        return false;
+    }
+
+    void SkipBlanks() {
+        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' ||
+                                      text_[at_] == '\n' || text_[at_] == '\r')) {
+            ++at_;
+        }
+    }
+
+    bool Eat(char c) {
+        SkipBlanks();
+        if (at_ < text_.size() && text_[at_] == c) {
+            ++at_;
+            return true;
+        }
+        return false;
+    }
+
+    bool Literal(std::string_view word) {
+        if (text_.substr(at_, word.size()) != word) {
+            return Fail("not JSON");
+        }
+        at_ += word.size();
+        return true;
+    }
+
+    bool Value(Json& value, int depth) {
+        if (depth > kMaxDepth) {
+            return Fail("JSON nested too deeply");
+        }
+        SkipBlanks();
+        if (at_ == text_.size()) {
+            return Fail("the JSON ends early");
+        }
+        switch (text_[at_]) {
+            case '{':
+                value.kind = Json::Kind::kObject;
+                return Object(value, depth);
+            case '[':
+                value.kind = Json::Kind::kArray;
+                return Array(value, depth);
+            case '"':
+                value.kind = Json::Kind::kString;
+                return String(value.text);
+            case 't':
+                value.kind = Json::Kind::kBool;
+                return Literal("true");
+            case 'f':
+                value.kind = Json::Kind::kBool;
+                return Literal("false");
+            case 'n':
+                value.kind = Json::Kind::kNull;
+                return Literal("null");
+            default:
+                value.kind = Json::Kind::kNumber;
+                return Number();
+        }
+    }
+
+    bool Object(Json& value, int depth) {
+        ++at_;
+        if (Eat('}')) {
+            return true;
+        }
+        do {
+            SkipBlanks();
+            std::string key;
+            if (at_ == text_.size() || text_[at_] != '"') {
+                return Fail("expected a member name");
+            }
+            if (!String(key)) {
+                return false;
+            }
+            if (!Eat(':')) {
+                return Fail("expected ':'");
+            }
+            value.keys.push_back(std::move(key));
+            value.items.emplace_back();
+            if (!Value(value.items.back(), depth + 1)) {
+                return false;
+            }
+        } while (Eat(','));
+        return Eat('}') || Fail("expected ',' or '}'");
+    }
+
+    bool Array(Json& value, int depth) {
+        ++at_;
+        if (Eat(']')) {
+            return true;
+        }
+        do {
+            value.items.emplace_back();
+            if (!Value(value.items.back(), depth + 1)) {
+                return false;
+            }
+        } while (Eat(','));
+        return Eat(']') || Fail("expected ',' or ']'");
+    }
+
+    bool Number() {
+        const std::size_t start = at_;
+        while (at_ < text_.size() &&
+               std::string_view("+-.0123456789eE").find(text_[at_]) != std::string_view::npos) {
+            ++at_;
+        }
+        return at_ > start || Fail("not JSON");
+    }
+
+    std::optional<std::uint32_t> Hex4() {
+        if (at_ + 4 > text_.size()) {
+            return std::nullopt;
+        }
+        std::uint32_t unit = 0;
+        for (int k = 0; k < 4; ++k) {
+            const char c = text_[at_++];
+            const std::size_t digit =
+                std::string_view("0123456789abcdef")
+                    .find(static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c));
+            if (digit == std::string_view::npos) {
+                return std::nullopt;
+            }
+            unit = unit * 16 + static_cast<std::uint32_t>(digit);
+        }
+        return unit;
+    }
+
+    static void PutUtf8(std::uint32_t code, std::string& out) {
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+
+    bool Escape(std::string& out) {
+        if (at_ == text_.size()) {
+            return Fail("the JSON ends early");
+        }
+        const char c = text_[at_++];
+        const std::string_view from = "\"\\/bfnrt";
+        const std::string_view to = "\"\\/\b\f\n\r\t";
+        if (const std::size_t k = from.find(c); k != std::string_view::npos) {
+            out += to[k];
+            return true;
+        }
+        if (c != 'u') {
+            return Fail("invalid escape in a JSON string");
+        }
+        std::optional<std::uint32_t> code = Hex4();
+        if (code && *code >= 0xD800 && *code <= 0xDBFF) {
+            std::optional<std::uint32_t> low;
+            if (text_.substr(at_, 2) == "\\u") {
+                at_ += 2;
+                low = Hex4();
+            }
+            code = low && *low >= 0xDC00 && *low <= 0xDFFF
+                       ? std::optional(0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00))
+                       : std::nullopt;
+        } else if (code && *code >= 0xDC00 && *code <= 0xDFFF) {
+            code.reset();
+        }
+        if (!code) {
+            return Fail("invalid \\u escape in a JSON string");
+        }
+        PutUtf8(*code, out);
+        return true;
+    }
+
+    bool String(std::string& out) {
+        ++at_;
+        for (;;) {
+            if (at_ == text_.size()) {
+                return Fail("a JSON string without its end");
+            }
+            const char c = text_[at_++];
+            if (c == '"') {
+                return true;
+            }
+            if (c == '\\') {
+                if (!Escape(out)) {
+                    return false;
+                }
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                return Fail("a control character in a JSON string");
+            } else {
+                out += c;
+            }
+        }
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    std::string fault_;
+};
+
+// --- CSV: RFC 4180 records, fields quoted or not, records ended by CR LF or LF.
+
+// Reads the next record into `fields`; returns "" or what is wrong.
+std::string CsvRecord(std::string_view& text, std::vector<std::string>& fields) {
+    fields.assign(1, std::string());
+    bool quoted = false;
+    bool wasQuoted = false;
+    while (!text.empty()) {
+        const char c = text.front();
+        text.remove_prefix(1);
+        if (quoted) {
+            if (c != '"') {
+                fields.back() += c;
+            } else if (!text.empty() && text.front() == '"') {
+                fields.back() += '"';
+                text.remove_prefix(1);
+            } else {
+                quoted = false;
+            }
+        } else if (c == '"' && fields.back().empty() && !wasQuoted) {
+            quoted = wasQuoted = true;
+        } else if (c == ',') {
+            fields.emplace_back();
+            wasQuoted = false;
+        } else if (c == '\n' || (c == '\r' && text.starts_with('\n'))) {
+            if (c == '\r') {
+                text.remove_prefix(1);
+            }
+            return {};
+        } else if (c == '"' || wasQuoted) {
+            return "a quote out of place";
+        } else {
+            fields.back() += c;
+        }
+    }
+    return quoted ? "a quoted field without its closing quote" : "";
+}
+
+}  // namespace
+
+std::string EarlierRounds::Read(std::string_view text) {
+    if (const Utf8Check check = CheckUtf8(text); !check.Ok()) {
+        return "byte " + std::to_string(check.offset + 1) + " is not UTF-8 text (" +
+               std::string(DescribeUtf8Fault(check.fault)) + ")";
+    }
+    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start != std::string_view::npos && text[start] == '{') {
+        return ReadJson(text);
+    }
+    if (text.starts_with(kCsvHeader) &&
+        (text.size() == kCsvHeader.size() || text[kCsvHeader.size()] == '\r' ||
+         text[kCsvHeader.size()] == '\n')) {
+        return ReadCsv(text);
+    }
+    return ReadText(text);
+}
+
+// Every way of reading the line: "A gets a free round.", "A vs. B (need a host)" and
+// "A vs. B", split at each " vs. " it holds.
+std::string EarlierRounds::ReadText(std::string_view text) {
+    std::string error;
+    std::size_t number = 0;
+    SplitLines(text, [&](std::string_view line) {
+        ++number;
+        if (line.empty()) {
+            return true;
+        }
+        std::vector<Reading> readings;
+        if (line.ends_with(kFreeRound) && line.size() > kFreeRound.size()) {
+            readings.emplace_back(line.substr(0, line.size() - kFreeRound.size()), "");
+        }
+        for (const bool needHost : {false, true}) {
+            std::string_view pair = line;
+            if (needHost) {
+                if (!pair.ends_with(kNeedHost)) {
+                    continue;
+                }
+                pair.remove_suffix(kNeedHost.size());
+            }
+            for (std::size_t at = pair.find(kVersus); at != std::string_view::npos;
+                 at = pair.find(kVersus, at + 1)) {
+                const std::string_view host = pair.substr(0, at);
+                const std::string_view guest = pair.substr(at + kVersus.size());
+                if (!host.empty() && !guest.empty()) {
+                    readings.emplace_back(host, guest);
+                }
+            }
+        }
+        if (readings.empty()) {
+            error = "line " + std::to_string(number) +
+                    " is not a pairing line ('A vs. B', 'A vs. B (need a host)' or "
+                    "'A gets a free round.')";
+            return false;
+        }
+        records_.push_back(std::move(readings));
+        return true;
+    });
+    return error;
+}
+
+std::string EarlierRounds::ReadCsv(std::string_view text) {
+    std::vector<std::string> fields;
+    CsvRecord(text, fields);  // the header
+    for (std::size_t number = 2; !text.empty(); ++number) {
+        const std::string where = "record " + std::to_string(number) + ": ";
+        if (std::string error = CsvRecord(text, fields); !error.empty()) {
+            return where + error;
+        }
+        if (fields.size() == 1 && fields[0].empty()) {
+            continue;  // an empty line
+        }
+        if (fields.size() != 3 || fields[0].empty() ||
+            (fields[2] != "true" && fields[2] != "false")) {
+            return where + "expected host,guest,needs_host (true or false)";
+        }
+        records_.push_back({Reading(fields[0], fields[1])});
+    }
+    return {};
+}
+
+std::string EarlierRounds::ReadJson(std::string_view text) {
+    Json root;
+    if (std::string error = JsonParser(text).Parse(root); !error.empty()) {
+        return error;
+    }
+    const Json* pairs = root.Member("pairs");
+    const Json* free = root.Member("free_round");
+    if (root.kind != Json::Kind::kObject || pairs == nullptr || pairs->kind != Json::Kind::kArray) {
+        return "expected an object with \"pairs\": [...]";
+    }
+    for (const Json& pair : pairs->items) {
+        const Json* host = pair.Member("host");
+        const Json* guest = pair.Member("guest");
+        if (host == nullptr || guest == nullptr || host->kind != Json::Kind::kString ||
+            guest->kind != Json::Kind::kString) {
+            return "expected each pair as {\"host\": \"...\", \"guest\": \"...\"}";
+        }
+        records_.push_back({Reading(host->text, guest->text)});
+    }
+    if (free != nullptr && free->kind == Json::Kind::kString) {
+        records_.push_back({Reading(free->text, "")});
+    } else if (free != nullptr && free->kind != Json::Kind::kNull) {
+        return "expected \"free_round\" as a name or null";
+    }
+    return {};
+}
+
+void EarlierRounds::KeepRosterPlayers() {
+    if (records_.empty()) {
+        return;
+    }
+    std::set<std::string_view, std::less<>> players;
+    const NameList& roster = intake::Roster();
+    for (std::size_t i = 0; i < roster.Size(); ++i) {
+        players.insert(intake::BaseName(roster[i]));
+    }
+    const auto playing = [&](std::string_view name) { return players.contains(name); };
+    for (const std::vector<Reading>& readings : records_) {
+        for (const auto& [first, second] : readings) {
+            if (second.empty() && playing(first)) {
+                freeRounds_.insert(first);
+            } else if (!second.empty() && playing(first) && playing(second)) {
+                pairs_.insert(Ordered(first, second));
+            }
+        }
+    }
+    records_.clear();
+}
+
+bool EarlierRounds::Repeated() const {
+    for (std::size_t k = 0; k < draw::MatchCount(); ++k) {
+        const draw::Match match = draw::MatchAt(k);
+        if (pairs_.contains(Ordered(match.host, match.guest))) {
+            return true;
+        }
+    }
+    const std::string_view free = draw::FreeRoundPlayer();
+    if (free.empty() || !freeRounds_.contains(free)) {
+        return false;
+    }
+    // The free round goes to the middle of the draw order: a host when the hosts are more
+    // than half of it.
+    const NameList& side =
+        draw::HostsList().Size() > draw::MatchCount() ? draw::HostsList() : draw::NonHostsList();
+    for (std::size_t i = 0; i < side.Size(); ++i) {
+        if (!freeRounds_.contains(side[i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace vandrel::cli

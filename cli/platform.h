@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What vandrel-cli needs from the system, in one place: platform_posix.cpp and
+// platform_windows.cpp. Paths and arguments are UTF-8; functions that fail return -1 (or an
+// errno value, where said) and leave the reason in errno.
+namespace vandrel::cli::platform {
+
+// The program's arguments after its name, as UTF-8.
+std::vector<std::string> Arguments(int argc, char** argv);
+
+// Makes the standard streams carry bytes unchanged (no LF to CR LF on Windows).
+void UseBinaryStandardStreams();
+
+// The milliseconds since the system started, taken as 32 bits: the Windows program's
+// GetTickCount, which seeds its draw.
+std::uint32_t MillisecondsSinceBoot();
+
+int OpenForReading(const std::string& path);
+// Creates `path` for writing; fails if it exists.
+int CreateNew(const std::string& path);
+// Puts the file `from` in the place of `to`, replacing it; returns 0 or the errno value.
+int Replace(const std::string& from, const std::string& to);
+void Remove(const std::string& path);
+void Close(int fd);
+
+// The size of the regular file open as `fd`, or -1 for anything else (a pipe, a terminal).
+long long RegularFileSize(int fd);
+// Reads up to `size` bytes: the count read, 0 at the end, or -1.
+long long ReadSome(int fd, char* buffer, std::size_t size);
+// Writes up to `size` bytes: the count written, or -1.
+long long WriteSome(int fd, const char* data, std::size_t size);
+
+// A number that tells this process apart from others running now.
+unsigned long ProcessId();
+
+}  // namespace vandrel::cli::platform

@@ -1,0 +1,63 @@
+# The release packages, made by CPack from this build's install rules (`make dist`):
+#   Windows build: Vandrel-<version>-win64.zip with Vandrel.exe, vandrel-cli.exe (when the
+#                  build has it) and README.txt;
+#   native build:  vandrel-cli_<version>_amd64.deb with bin/vandrel-cli and its man page.
+# Two builds of one commit give the same bytes: CPackProjectConfig.cmake sets
+# SOURCE_DATE_EPOCH from the last commit, and CPack stamps every file and header with it.
+
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "pairs the players of a two-player tourney, a host in every match it can")
+set(CPACK_PACKAGE_CONTACT "Vandrel developers <dev@vandrel.invalid>")
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake)
+set(CPACK_VANDREL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+
+if(WIN32)
+    # The organisers' guide with the version filled in and Windows line ends.
+    string(LENGTH "Vandrel ${PROJECT_VERSION}" title_length)
+    string(REPEAT "=" ${title_length} VANDREL_README_RULE)
+    configure_file(${PROJECT_SOURCE_DIR}/docs/README.txt ${PROJECT_BINARY_DIR}/README.txt
+        @ONLY NEWLINE_STYLE CRLF)
+
+    install(TARGETS Vandrel RUNTIME DESTINATION .)
+    if(TARGET vandrel-cli)
+        # Shipped like Vandrel.exe: without a symbol table.
+        target_link_options(vandrel-cli PRIVATE -s)
+        install(TARGETS vandrel-cli RUNTIME DESTINATION .)
+    endif()
+    install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_PACKAGE_FILE_NAME Vandrel-${PROJECT_VERSION}-win64)
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+else()
+    install(TARGETS vandrel-cli RUNTIME DESTINATION bin)
+    install(CODE "
+        set(VANDREL_CLI \"$<TARGET_FILE:vandrel-cli>\")
+        set(VANDREL_MAN_PAGE \"${PROJECT_BINARY_DIR}/vandrel-cli.1\")
+        include(\"${CMAKE_CURRENT_LIST_DIR}/InstallManPage.cmake\")")
+
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_PACKAGE_NAME vandrel-cli)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+    set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+        "Reads the players one per line, a trailing * marking those who cannot host,
+reports players entered twice, draws a random order from a seed and pairs
+hosts with non-hosts. The same seed gives the same draw as Vandrel.exe.")
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_STRIP_FILES ON)
+endif()
+
+# What the packages hold, built alone by the reproducibility check (tests/release/).
+add_custom_target(vandrel_release_programs)
+if(WIN32)
+    add_dependencies(vandrel_release_programs Vandrel)
+endif()
+if(TARGET vandrel-cli)
+    add_dependencies(vandrel_release_programs vandrel-cli)
+endif()
+
+include(CPack)

@@ -1,0 +1,65 @@
+// The test files, through the C++ library on either platform.
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "cli_run.h"
+
+namespace vandrel::testing {
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Utf8Path(const std::string& path) {
+    return fs::path(std::u8string(path.begin(), path.end()));
+}
+
+}  // namespace
+
+std::string TempPath(const std::string& name) {
+    static const std::string dir = [] {
+        const std::string path = "cli_test_files";
+        fs::create_directories(path);
+        return path;
+    }();
+    static int counter = 0;
+    // ctest runs test cases in processes of their own, some at the same time.
+    return dir + "/" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" + name;
+}
+
+std::string WriteFile(const std::string& name, const std::string& bytes) {
+    const std::string path = TempPath(name);
+    std::ofstream(Utf8Path(path), std::ios::binary) << bytes;
+    return path;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(Utf8Path(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+bool Exists(const std::string& path) { return fs::exists(Utf8Path(path)); }
+
+std::vector<std::string> FilesStartingWith(const std::string& path) {
+    const fs::path full = Utf8Path(path);
+    const std::string stem = full.filename().string();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(full.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(stem)) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+void MakeDirectory(const std::string& path) { fs::create_directories(Utf8Path(path)); }
+
+}  // namespace vandrel::testing
