@@ -19,12 +19,19 @@ VERSION := $(shell sed -n "s/^project.Vandrel VERSION \([0-9.]*\).*/\1/p" CMakeL
 DIST_ZIP := $(BUILD)/dist/Vandrel-$(VERSION)-win64.zip
 DIST_DEB := $(BUILD)/dist/vandrel-cli_$(VERSION)_amd64.deb
 
+# The web page: Emscripten builds it, Debian's Chromium driven by Playwright (from npm,
+# with its own browser download skipped) tests it.
+WEB_PACKAGES := emscripten chromium zip
+WEB_TESTS := tests/web
+WEB_DIST_ZIP := $(BUILD)/dist/Vandrel-$(VERSION)-web.zip
+
 .PHONY: all native asan windows run run-cli run-window test test-native test-asan test-windows \
 	deps clean screenshots \
 	fuzz fuzz-build test-fuzz deps-fuzz \
+	web test-web deps-web web-dist web-screenshot bench-web \
 	dist deps-release test-release bench
 
-all: native windows
+all: native windows web
 
 # Installs whichever of the packages are missing (as root, or through sudo).
 define install_missing
@@ -47,10 +54,20 @@ deps-windows:
 deps-fuzz:
 	$(call install_missing,$(FUZZ_PACKAGES))
 
+# npm comes with Node.js from elsewhere, or from Debian's npm package on a bare Debian.
+deps-web:
+	$(call install_missing,$(WEB_PACKAGES))
+	@command -v npm >/dev/null || $(MAKE) --no-print-directory deps-npm
+	@[ $(WEB_TESTS)/node_modules/.package-lock.json -nt $(WEB_TESTS)/package-lock.json ] || \
+		(cd $(WEB_TESTS) && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+
+deps-npm:
+	$(call install_missing,npm)
+
 deps-release:
 	$(call install_missing,$(RELEASE_PACKAGES))
 
-deps: deps-native deps-fuzz deps-windows deps-release
+deps: deps-native deps-fuzz deps-windows deps-release deps-web
 
 native: deps-native
 	cmake --preset native
@@ -71,6 +88,11 @@ fuzz: fuzz-build
 windows: deps-windows
 	cmake --preset windows
 	cmake --build --preset windows
+
+# build/web/page/: the page, opened straight from disk or served as static files.
+web: deps-web
+	cmake --preset web
+	cmake --build --preset web
 
 # Starts Vandrel.exe under Wine on your display. Without a display it still shows a draw:
 # the command line's, of examples/players.txt.
@@ -100,15 +122,30 @@ run-window: windows
 
 # The release packages, made by CPack (cmake/Packaging.cmake): the Windows zip and the
 # command line's Debian package. Under fakeroot, so that the zip records the same owner
-# whoever builds it.
-dist: native windows deps-release
+# whoever builds it. The web page's zip comes from web-dist.
+dist: native windows deps-release web-dist
 	mkdir -p $(BUILD)/dist
 	cd $(BUILD)/windows && fakeroot cpack
 	cd $(BUILD)/native && fakeroot cpack
 	cp $(BUILD)/windows/$(notdir $(DIST_ZIP)) $(BUILD)/native/$(notdir $(DIST_DEB)) $(BUILD)/dist/
 	@cd $(BUILD)/dist && sha256sum $(notdir $(DIST_ZIP) $(DIST_DEB))
 
-bench: native windows
+# The web page's release archive: the page in a folder of its own, and how to open it.
+web-dist: web
+	rm -rf $(BUILD)/dist/web $(WEB_DIST_ZIP) && mkdir -p $(BUILD)/dist/web/Vandrel-web
+	cp $(BUILD)/web/page/* $(BUILD)/dist/web/Vandrel-web/
+	sed -e 's/@PROJECT_VERSION@/$(VERSION)/' -e 's/$$/\r/' docs/README-web.txt > $(BUILD)/dist/web/Vandrel-web/README.txt
+	cd $(BUILD)/dist/web && zip -q -X -r ../$(notdir $(WEB_DIST_ZIP)) Vandrel-web
+	@echo "$(WEB_DIST_ZIP)"
+
+# docs/web.png, the README's picture of the page.
+web-screenshot: web
+	node $(WEB_TESTS)/screenshot.mjs docs/web.png
+
+bench-web: native web
+	node bench/web/paste_100k.mjs
+
+bench: native windows bench-web
 	bench/cli_vs_sort.sh
 	bench/cli_memory.sh
 	$(BUILD)/native/bin/vandrel_bench
@@ -130,16 +167,20 @@ test-fuzz: fuzz-build
 test-windows: windows
 	$(WINE_SESSION) ctest --preset windows
 
+# The page's browser tests compare its draws with vandrel-cli's.
+test-web: native web
+	cd $(WEB_TESTS) && npx --no-install playwright test
+
 # The packages' contents, the .deb installed (as root), and a second build of the
 # packages in a tree of its own giving the same bytes.
 test-release: dist
 	tests/release/check_packages.sh $(VERSION) $(DIST_ZIP) $(DIST_DEB) $(BUILD)/windows
 	tests/release/reproducible.sh $(BUILD)/repro $(BUILD)/windows/bin/Vandrel.exe $(DIST_ZIP) $(DIST_DEB)
 
-test: test-native test-asan test-fuzz test-windows test-release
+test: test-native test-asan test-fuzz test-web test-windows test-release
 
-# Refreshes docs/screenshot.png from a new end-to-end run.
-screenshots: windows
+# Refreshes docs/screenshot.png from a new end-to-end run, and docs/web.png.
+screenshots: windows web-screenshot
 	$(WINE_SESSION) ctest --preset windows -R '^vandrel_end_to_end$$'
 	cp $(BUILD)/windows/screenshot.png docs/screenshot.png
 

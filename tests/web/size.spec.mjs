@@ -1,0 +1,28 @@
+// A roster of 100,000 names pasted into Players is paired, as vandrel-cli pairs it. How
+// long that takes is measured in bench/web/, not here.
+import {expect, test} from '@playwright/test';
+
+import {generatedRoster, openPage, runCli} from './vandrel.mjs';
+
+const COUNT = 100_000;
+const SEED = 271828;
+
+test('100,000 names pasted in are paired', async ({page, context}) => {
+    // Pasting and laying out 1.4 MB of text takes seconds on a busy machine.
+    test.setTimeout(180_000);
+    const slow = {timeout: 60_000};
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    const names = `${generatedRoster(COUNT)}\n`;
+    const cli = runCli(names, SEED);
+    expect(cli.status, cli.stderr).toBe(0);
+
+    const ui = await openPage(page);
+    await page.evaluate((text) => navigator.clipboard.writeText(text), names);
+    await ui.players.focus();
+    await page.keyboard.press('ControlOrMeta+V');
+    await expect.poll(() => ui.players.inputValue().then((value) => value.length), slow).toBe(names.length);
+    await ui.seed.fill(String(SEED));
+    await ui.generate.click();
+    await expect(ui.seedUsed).toContainText(`Seed: ${SEED}.`, slow);
+    expect(await ui.pairings.inputValue()).toBe(cli.stdout);
+});

@@ -1,0 +1,79 @@
+// The page works on a phone's narrow screen and on a wide one, the keyboard alone does
+// everything, and the Players box tells what * means.
+import {expect, test} from '@playwright/test';
+
+import {COPIED, generate, openPage, runCli} from './vandrel.mjs';
+
+const screens = [
+    {name: 'a phone, 360 px wide', width: 360, height: 740, sideBySide: false},
+    {name: 'a wide screen', width: 1280, height: 800, sideBySide: true},
+];
+
+for (const screen of screens) {
+    test(`every control fits on ${screen.name}`, async ({page}) => {
+        await page.setViewportSize({width: screen.width, height: screen.height});
+        const ui = await openPage(page);
+        // A long name in the pairings, and one in a message, must not widen the page.
+        const long = 'Maximiliana'.repeat(20);
+        await generate(ui, `${long}\nBob`, 4294967295);
+        await expect(ui.pairings).toHaveValue(runCli(`${long}\nBob`, 4294967295).stdout);
+        await generate(ui, `${long}\n${long}*`);
+        await expect(ui.message).toContainText(long);
+        const {scrollWidth, clientWidth} = await page.evaluate(() => {
+            const {scrollWidth, clientWidth} = document.documentElement;
+            return {scrollWidth, clientWidth};
+        });
+        expect(scrollWidth).toBeLessThanOrEqual(clientWidth);
+        for (const control of [ui.players, ui.seed, ui.generate, ui.copy, ui.pairings]) {
+            await expect(control).toBeVisible();
+            const box = await control.boundingBox();
+            expect(box.x).toBeGreaterThanOrEqual(0);
+            expect(box.x + box.width).toBeLessThanOrEqual(screen.width);
+        }
+        const players = await ui.players.boundingBox();
+        const pairings = await ui.pairings.boundingBox();
+        expect(pairings.x >= players.x + players.width).toBe(screen.sideBySide);
+    });
+}
+
+test('the keyboard alone enters, draws, copies and reaches the pairings', async ({page, context}) => {
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    const ui = await openPage(page);
+    const roster = 'Anna\nBob*\nCleo\nDan*\nEve';
+    const expected = runCli(roster, 2024).stdout;
+
+    await page.keyboard.press('Tab');
+    await expect(ui.players).toBeFocused();
+    await page.keyboard.type(roster);
+    await page.keyboard.press('Tab');
+    await expect(ui.seed).toBeFocused();
+    await page.keyboard.type('2024');
+    await page.keyboard.press('Tab');
+    await expect(ui.generate).toBeFocused();
+    await page.keyboard.press('Enter');
+    await expect(ui.pairings).toHaveValue(expected);
+
+    await page.keyboard.press('Tab');
+    await expect(ui.copy).toBeFocused();
+    await page.keyboard.press('Space');
+    await expect(ui.message).toHaveText(COPIED);
+    expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(expected);
+
+    await page.keyboard.press('Tab');
+    await expect(ui.pairings).toBeFocused();
+});
+
+test('the Players box says what * means', async ({page}) => {
+    const ui = await openPage(page);
+    await expect(ui.players).toHaveAccessibleDescription(/\* at the end of the name of a player who cannot host/);
+});
+
+test('a browser in which the engine cannot start says so', async ({page}) => {
+    await page.addInitScript(() => {
+        delete window.WebAssembly;
+    });
+    const ui = await openPage(page);
+    await ui.players.fill('Anna\nBob');
+    await ui.generate.click();
+    await expect(ui.message).toHaveText(/^Vandrel cannot run in this browser: /);
+});
