@@ -6,7 +6,7 @@ import {launchOptions} from './vandrel.mjs';
 
 export default defineConfig({
     testDir: '.',
-    testMatch: '*.spec.mjs',
+    testMatch: '*.test.mjs',
     // Traces and failure snapshots go to the build tree, never into the sources.
     outputDir: '../../build/web-tests',
     forbidOnly: true,
