@@ -245,7 +245,9 @@ TEST(Output, WriteErrorPartWayLeavesTheOldFile) {
     }
     // Files of 300 bytes at most: enough for the messages, not for the draw.
     const std::string target = WriteFile("limited.txt", "old\n");
-    const CliOutcome o = RunCli({"--seed", "1", "-o", target}, roster, CliLimits{300});
+    CliSetup limited;
+    limited.fileSizeBytes = 300;
+    const CliOutcome o = RunCli({"--seed", "1", "-o", target}, roster, limited);
     EXPECT_EQ(o.exit, 2);
     EXPECT_EQ(o.err, "seed: 1\nvandrel-cli: cannot write '" + target + "': File too large\n");
     EXPECT_EQ(ReadFile(target), "old\n");

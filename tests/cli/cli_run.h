@@ -14,13 +14,18 @@ struct CliOutcome {
     std::string err;
 };
 
-struct CliLimits {
-    long long fileSizeBytes = -1;  // POSIX only: the largest file the child may write
+// How the child is set up beyond its arguments and input. POSIX only; the Windows
+// runner starts every child the plain way.
+struct CliSetup {
+    long long fileSizeBytes = -1;  // the largest file the child may write
+    std::string stdinPath;         // standard input read from this file, not from `input`
+    bool stdinClosed = false;      // no standard input at all
+    bool stdoutFull = false;       // standard output is /dev/full, where every write fails
 };
 
 // Runs vandrel-cli with `arguments`, `input` on its standard input.
 CliOutcome RunCli(const std::vector<std::string>& arguments, const std::string& input = "",
-                  const CliLimits& limits = {});
+                  const CliSetup& setup = {});
 
 // A fresh path in the test directory; nothing is there yet.
 std::string TempPath(const std::string& name);

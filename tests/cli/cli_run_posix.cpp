@@ -10,8 +10,9 @@
 namespace vandrel::testing {
 
 CliOutcome RunCli(const std::vector<std::string>& arguments, const std::string& input,
-                  const CliLimits& limits) {
-    const std::string inPath = WriteFile("in", input);
+                  const CliSetup& setup) {
+    const bool ownInput = setup.stdinPath.empty();
+    const std::string inPath = ownInput ? WriteFile("in", input) : setup.stdinPath;
     const std::string outPath = TempPath("out");
     const std::string errPath = TempPath("err");
     std::vector<char*> argv;
@@ -24,11 +25,16 @@ CliOutcome RunCli(const std::vector<std::string>& arguments, const std::string& 
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(::open(inPath.c_str(), O_RDONLY), 0);
-        ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        ::dup2(setup.stdoutFull ? ::open("/dev/full", O_WRONLY)
+                                : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+               1);
         ::dup2(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        if (limits.fileSizeBytes >= 0) {
-            const rlimit limit{static_cast<rlim_t>(limits.fileSizeBytes),
-                               static_cast<rlim_t>(limits.fileSizeBytes)};
+        if (setup.stdinClosed) {
+            ::close(0);
+        }
+        if (setup.fileSizeBytes >= 0) {
+            const rlimit limit{static_cast<rlim_t>(setup.fileSizeBytes),
+                               static_cast<rlim_t>(setup.fileSizeBytes)};
             ::setrlimit(RLIMIT_FSIZE, &limit);
             ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails with EFBIG instead
         }
@@ -41,8 +47,12 @@ CliOutcome RunCli(const std::vector<std::string>& arguments, const std::string& 
     outcome.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     outcome.out = ReadFile(outPath);
     outcome.err = ReadFile(errPath);
-    for (const std::string& path : {inPath, outPath, errPath}) {
+    // Some inputs and outputs are tens of megabytes: none is kept after the run.
+    for (const std::string& path : {outPath, errPath}) {
         ::unlink(path.c_str());
+    }
+    if (ownInput) {
+        ::unlink(inPath.c_str());
     }
     return outcome;
 }

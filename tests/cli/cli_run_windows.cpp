@@ -51,7 +51,7 @@ HANDLE Inheritable(const std::string& path, DWORD access, DWORD creation) {
 }  // namespace
 
 CliOutcome RunCli(const std::vector<std::string>& arguments, const std::string& input,
-                  const CliLimits& /*limits*/) {
+                  const CliSetup& /*setup*/) {
     const std::string inPath = WriteFile("in", input);
     const std::string outPath = TempPath("out");
     const std::string errPath = TempPath("err");

@@ -1,13 +1,9 @@
 // The contract of vandrel-cli, checked on the built binary as a child process.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -15,89 +11,31 @@
 #include <utility>
 #include <vector>
 
+#include "cli_run.h"
 #include "draw.h"
 #include "intake.h"
 #include "utf8.h"
 
 namespace {
 
-const std::string kCli = VANDREL_CLI_PATH;
 const std::string kTooFew =
     "It looks like you forgot to enter at least two names! Please try again.\n";
 const std::string kWhoops =
     "Whoops! It seems like you have accidentally added some duplicate players: \n\n";
 
-struct Outcome {
-    int exit = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = vandrel::testing::CliOutcome;
+using vandrel::testing::CliSetup;
+using vandrel::testing::MakeDirectory;
+using vandrel::testing::ReadFile;
+using vandrel::testing::RunCli;
+using vandrel::testing::TempPath;
+using vandrel::testing::WriteFile;
 
-enum class Stdin { kText, kFromPath, kClosed };  // kFromPath: `input` is the path
-enum class Stdout { kCaptured, kFull };
-
-std::string TempPath(const std::string& name) {
-    static const std::string dir = [] {
-        const std::string path = VANDREL_TEST_TMPDIR;
-        ::mkdir(path.c_str(), 0755);
-        return path;
-    }();
-    static int counter = 0;
-    return dir + "/" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + name;
-}
-
-std::string WriteFile(const std::string& name, const std::string& bytes) {
-    const std::string path = TempPath(name);
-    std::ofstream(path, std::ios::binary) << bytes;
+// A fresh, empty directory.
+std::string NewDirectory() {
+    const std::string path = TempPath("dir");
+    MakeDirectory(path);
     return path;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-Outcome RunCli(const std::vector<std::string>& arguments, const std::string& input = "",
-               Stdin in = Stdin::kText, Stdout out = Stdout::kCaptured) {
-    const std::string inPath = in == Stdin::kFromPath ? input : WriteFile("in", input);
-    const std::string outPath = TempPath("out");
-    const std::string errPath = TempPath("err");
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(kCli.c_str()));
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int inFd = ::open(inPath.c_str(), O_RDONLY);
-        const int outFd = out == Stdout::kFull
-                              ? ::open("/dev/full", O_WRONLY)
-                              : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int errFd = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(inFd, 0);
-        ::dup2(outFd, 1);
-        ::dup2(errFd, 2);
-        if (in == Stdin::kClosed) {
-            ::close(0);
-        }
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    Outcome outcome;
-    outcome.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    outcome.out = out == Stdout::kFull ? "" : ReadFile(outPath);
-    outcome.err = ReadFile(errPath);
-    // Some inputs and outputs are tens of megabytes: none is kept after the run.
-    for (const std::string& path : {outPath, errPath}) {
-        ::unlink(path.c_str());
-    }
-    if (in != Stdin::kFromPath) {
-        ::unlink(inPath.c_str());
-    }
-    return outcome;
 }
 
 // The in-process engine's pairing text for the same lines and seed, as a reference.
@@ -244,7 +182,9 @@ TEST(Cli, LargestSeed) {
 }
 
 TEST(Cli, UnwritableOutput) {
-    const Outcome o = RunCli({"--seed", "2"}, "a\nb\n", Stdin::kText, Stdout::kFull);
+    CliSetup full;
+    full.stdoutFull = true;
+    const Outcome o = RunCli({"--seed", "2"}, "a\nb\n", full);
     EXPECT_EQ(o.exit, 2);
     EXPECT_EQ(o.err,
               "seed: 2\nvandrel-cli: cannot write to standard output: No space left on device\n");
@@ -380,7 +320,7 @@ TEST_P(BadInputs, GetTheirMessageAndExitCodeAndNoOutput) {
     const std::string text = c.text();
     std::vector<std::string> arguments{"--seed", "1"};
     std::string input = "standard input";
-    Stdin in = Stdin::kText;
+    CliSetup setup;
     std::string stdinText;
     switch (c.via) {
         case Via::kStandardInput:
@@ -394,14 +334,13 @@ TEST_P(BadInputs, GetTheirMessageAndExitCodeAndNoOutput) {
             break;
         }
         case Via::kStandardInputPath:
-            in = Stdin::kFromPath;
-            stdinText = text;
+            setup.stdinPath = text;
             break;
         case Via::kClosedStandardInput:
-            in = Stdin::kClosed;
+            setup.stdinClosed = true;
             break;
     }
-    const Outcome o = RunCli(arguments, stdinText, in);
+    const Outcome o = RunCli(arguments, stdinText, setup);
     if (c.via == Via::kFile) {
         ::unlink(arguments.back().c_str());
     }
@@ -506,8 +445,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Paths and standard input that cannot be read.
         BadInput{"missing FILE", Via::kPath, [] { return TempPath("missing.txt"); }, 2,
                  "vandrel-cli: cannot read <input>: No such file or directory\n"},
-        BadInput{"directory as FILE", Via::kPath, [] { return std::string(VANDREL_TEST_TMPDIR); },
-                 2, "vandrel-cli: cannot read <input>: Is a directory\n"},
+        BadInput{"directory as FILE", Via::kPath, [] { return NewDirectory(); }, 2,
+                 "vandrel-cli: cannot read <input>: Is a directory\n"},
         BadInput{"FILE below a file", Via::kPath,
                  [] { return WriteFile("plain.txt", "a\nb\n") + "/players.txt"; }, 2,
                  "vandrel-cli: cannot read <input>: Not a directory\n"},
@@ -523,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(
                  2, "vandrel-cli: cannot read <input>: Permission denied\n",
                  [] { return std::string(); }, true},
         BadInput{"directory as standard input", Via::kStandardInputPath,
-                 [] { return std::string(VANDREL_TEST_TMPDIR); }, 2,
+                 [] { return NewDirectory(); }, 2,
                  "vandrel-cli: cannot read standard input: Is a directory\n"},
         BadInput{"standard input closed", Via::kClosedStandardInput, [] { return std::string(); },
                  2, "vandrel-cli: cannot read standard input: Bad file descriptor\n"}),
