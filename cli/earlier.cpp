@@ -7,6 +7,7 @@
 #include "intake.h"
 #include "line_splitter.h"
 #include "utf8.h"
+#include "utf8_encode.h"
 
 namespace vandrel::cli {
 namespace {
@@ -193,24 +194,6 @@ private:
         return unit;
     }
 
-    static void PutUtf8(std::uint32_t code, std::string& out) {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-
     bool Escape(std::string& out) {
         if (at_ == text_.size()) {
             return Fail("the JSON ends early");
@@ -241,7 +224,7 @@ private:
         if (!code) {
             return Fail("invalid \\u escape in a JSON string");
         }
-        PutUtf8(*code, out);
+        AppendUtf8(out, *code);
         return true;
     }
 

@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <cstdio>
+#include <string>
+
 #include "cli_run.h"
 
 namespace vandrel::testing {
@@ -68,20 +71,35 @@ CliOutcome RunCli(const std::vector<std::string>& arguments, const std::string& 
     startup.hStdError = Inheritable(errPath, GENERIC_WRITE, CREATE_ALWAYS);
     PROCESS_INFORMATION process{};
     CliOutcome outcome;
-    if (::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                         nullptr, &startup, &process)) {
+    // Twice in about sixty runs under Wine a case ended within milliseconds with exit -1
+    // and no output, as when the process cannot be started at all. That would be the
+    // harness's trouble, not the program's: try again a few times, and say so in the log.
+    bool started = false;
+    DWORD error = 0;
+    for (int attempt = 1; attempt <= 3 && !started; ++attempt) {
+        started = ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                   nullptr, nullptr, &startup, &process) != 0;
+        if (!started) {
+            error = ::GetLastError();
+            std::fprintf(stderr, "note: CreateProcessW failed (error %lu), attempt %d\n", error,
+                         attempt);
+        }
+    }
+    if (started) {
         ::WaitForSingleObject(process.hProcess, INFINITE);
         DWORD code = 0;
         ::GetExitCodeProcess(process.hProcess, &code);
         outcome.exit = static_cast<int>(code);
         ::CloseHandle(process.hThread);
         ::CloseHandle(process.hProcess);
+    } else {
+        outcome.err = "CreateProcessW failed: error " + std::to_string(error);
     }
     for (const HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
         ::CloseHandle(handle);
     }
     outcome.out = ReadFile(outPath);
-    outcome.err = ReadFile(errPath);
+    outcome.err += ReadFile(errPath);
     for (const std::string& path : {inPath, outPath, errPath}) {
         ::DeleteFileW(WindowsPath(path).c_str());
     }
