@@ -43,7 +43,7 @@ Outcome Generate(std::string_view text, std::uint32_t seed) {
     if (text.find('\n') == std::string_view::npos) {
         return Refuse(kTooFewNames, kTooFewNamesText);
     }
-    cli::SplitLines(text, [](std::string_view line) {
+    tourney::SplitLines(text, [](std::string_view line) {
         intake::TakeLine(line);
         return true;
     });

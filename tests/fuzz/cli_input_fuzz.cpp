@@ -26,8 +26,8 @@
 
 namespace {
 
-using vandrel::cli::Utf8Check;
-using vandrel::cli::Utf8Fault;
+using vandrel::tourney::Utf8Check;
+using vandrel::tourney::Utf8Fault;
 using vandrel::testing::Texts;
 
 [[noreturn]] void Fail(const std::string& what) {
@@ -60,8 +60,8 @@ Texts PlainLines(std::string_view text) {
 // The splitter's lines.
 Texts Split(std::string_view text) {
     Texts lines;
-    const vandrel::cli::SplitResult result =
-        vandrel::cli::SplitLines(text, [&](std::string_view line) {
+    const vandrel::tourney::SplitResult result =
+        vandrel::tourney::SplitLines(text, [&](std::string_view line) {
             lines.emplace_back(line);
             return true;
         });
@@ -154,7 +154,7 @@ Utf8Check PlainCheck(std::string_view line) {
 
 void CheckUtf8Check(const std::string& line) {
     const Utf8Check expected = PlainCheck(line);
-    const Utf8Check check = vandrel::cli::CheckUtf8(line);
+    const Utf8Check check = vandrel::tourney::CheckUtf8(line);
     if (check.fault != expected.fault || check.offset != expected.offset) {
         Fail("check: " + std::string(DescribeUtf8Fault(check.fault)) + " at " +
              std::to_string(check.offset) +

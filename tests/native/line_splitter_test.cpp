@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace vandrel::cli {
+namespace vandrel::tourney {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -90,4 +90,4 @@ TEST(LineSplitter, LongLines) {
 }
 
 }  // namespace
-}  // namespace vandrel::cli
+}  // namespace vandrel::tourney

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-namespace vandrel::cli {
+namespace vandrel::tourney {
 namespace {
 
 class CheckValid : public ::testing::TestWithParam<std::string> {};
@@ -116,4 +116,4 @@ TEST(Utf8, ScalarValuesAndRandomBytes) {
 }
 
 }  // namespace
-}  // namespace vandrel::cli
+}  // namespace vandrel::tourney

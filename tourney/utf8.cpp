@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace vandrel::cli {
+namespace vandrel::tourney {
 namespace {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0U) == 0x80U; }
@@ -127,4 +127,4 @@ std::string_view DescribeUtf8Fault(Utf8Fault fault) {
     return "invalid UTF-8";
 }
 
-}  // namespace vandrel::cli
+}  // namespace vandrel::tourney

@@ -8,7 +8,7 @@
 // mark at the very start is skipped; lines end at LF; one CR right before the LF, or at
 // the very end of the text, is dropped; the text has one line more than it has LFs, so a
 // text that ends with LF has an empty last line. The lines are views into the text.
-namespace vandrel::cli {
+namespace vandrel::tourney {
 
 class LineCursor {
 public:
@@ -66,4 +66,4 @@ SplitResult SplitLines(std::string_view text, OnLine&& onLine) {
     return {cursor.Lines(), false};
 }
 
-}  // namespace vandrel::cli
+}  // namespace vandrel::tourney

@@ -1,15 +1,14 @@
-#include "earlier.h"
+#include "history.h"
 
 #include <cstdint>
 #include <optional>
 
 #include "draw.h"
-#include "intake.h"
 #include "line_splitter.h"
 #include "utf8.h"
 #include "utf8_encode.h"
 
-namespace vandrel::cli {
+namespace vandrel::tourney {
 namespace {
 
 using draw::kFreeRound;
@@ -28,7 +27,7 @@ std::pair<std::string, std::string> Ordered(std::string_view a, std::string_view
 struct Json {
     enum class Kind { kNull, kBool, kNumber, kString, kArray, kObject };
     Kind kind = Kind::kNull;
-    std::string text;               // a string's value
+    std::string text;               // a string's value; a number's or literal's text
     std::vector<Json> items;        // an array's values, or an object's
     std::vector<std::string> keys;  // an object's member names, one per item
 
@@ -86,11 +85,12 @@ private:
         return false;
     }
 
-    bool Literal(std::string_view word) {
+    bool Literal(std::string_view word, std::string& out) {
         if (text_.substr(at_, word.size()) != word) {
             return Fail("not JSON");
         }
         at_ += word.size();
+        out.assign(word);
         return true;
     }
 
@@ -114,16 +114,16 @@ private:
                 return String(value.text);
             case 't':
                 value.kind = Json::Kind::kBool;
-                return Literal("true");
+                return Literal("true", value.text);
             case 'f':
                 value.kind = Json::Kind::kBool;
-                return Literal("false");
+                return Literal("false", value.text);
             case 'n':
                 value.kind = Json::Kind::kNull;
-                return Literal("null");
+                return Literal("null", value.text);
             default:
                 value.kind = Json::Kind::kNumber;
-                return Number();
+                return Number(value.text);
         }
     }
 
@@ -167,12 +167,13 @@ private:
         return Eat(']') || Fail("expected ',' or ']'");
     }
 
-    bool Number() {
+    bool Number(std::string& out) {
         const std::size_t start = at_;
         while (at_ < text_.size() &&
                std::string_view("+-.0123456789eE").find(text_[at_]) != std::string_view::npos) {
             ++at_;
         }
+        out.assign(text_.substr(start, at_ - start));
         return at_ > start || Fail("not JSON");
     }
 
@@ -295,36 +296,34 @@ std::string CsvRecord(std::string_view& text, std::vector<std::string>& fields) 
 
 }  // namespace
 
-std::string EarlierRounds::Read(std::string_view text) {
-    if (const Utf8Check check = CheckUtf8(text); !check.Ok()) {
-        return "byte " + std::to_string(check.offset + 1) + " is not UTF-8 text (" +
-               std::string(DescribeUtf8Fault(check.fault)) + ")";
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kTourneyFormat = "vandrel-tourney";
+
+std::string Lowered(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
     }
-    const std::size_t start = text.find_first_not_of(" \t\r\n");
-    if (start != std::string_view::npos && text[start] == '{') {
-        return ReadJson(text);
-    }
-    if (text.starts_with(kCsvHeader) &&
-        (text.size() == kCsvHeader.size() || text[kCsvHeader.size()] == '\r' ||
-         text[kCsvHeader.size()] == '\n')) {
-        return ReadCsv(text);
-    }
-    return ReadText(text);
+    return lowered;
 }
 
 // Every way of reading the line: "A gets a free round.", "A vs. B (need a host)" and
 // "A vs. B", split at each " vs. " it holds.
-std::string EarlierRounds::ReadText(std::string_view text) {
+std::string ReadText(std::string_view text, EarlierRound& round) {
     std::string error;
-    std::size_t number = 0;
     SplitLines(text, [&](std::string_view line) {
-        ++number;
         if (line.empty()) {
             return true;
         }
-        std::vector<Reading> readings;
+        Record readings;
         if (line.ends_with(kFreeRound) && line.size() > kFreeRound.size()) {
-            readings.emplace_back(line.substr(0, line.size() - kFreeRound.size()), "");
+            readings.push_back({std::string(line.substr(0, line.size() - kFreeRound.size())),
+                                std::string(), false});
         }
         for (const bool needHost : {false, true}) {
             std::string_view pair = line;
@@ -339,23 +338,23 @@ std::string EarlierRounds::ReadText(std::string_view text) {
                 const std::string_view host = pair.substr(0, at);
                 const std::string_view guest = pair.substr(at + kVersus.size());
                 if (!host.empty() && !guest.empty()) {
-                    readings.emplace_back(host, guest);
+                    readings.push_back({std::string(host), std::string(guest), needHost});
                 }
             }
         }
         if (readings.empty()) {
-            error = "line " + std::to_string(number) +
+            error = "line " + std::to_string(round.records.size() + 1) +
                     " is not a pairing line ('A vs. B', 'A vs. B (need a host)' or "
                     "'A gets a free round.')";
             return false;
         }
-        records_.push_back(std::move(readings));
+        round.records.push_back(std::move(readings));
         return true;
     });
     return error;
 }
 
-std::string EarlierRounds::ReadCsv(std::string_view text) {
+std::string ReadCsv(std::string_view text, EarlierRound& round) {
     std::vector<std::string> fields;
     CsvRecord(text, fields);  // the header
     for (std::size_t number = 2; !text.empty(); ++number) {
@@ -366,20 +365,18 @@ std::string EarlierRounds::ReadCsv(std::string_view text) {
         if (fields.size() == 1 && fields[0].empty()) {
             continue;  // an empty line
         }
-        if (fields.size() != 3 || fields[0].empty() ||
-            (fields[2] != "true" && fields[2] != "false")) {
+        const std::string flag = fields.size() == 3 ? Lowered(fields[2]) : std::string();
+        if (fields.size() != 3 || fields[0].empty() || (flag != "true" && flag != "false")) {
             return where + "expected host,guest,needs_host (true or false)";
         }
-        records_.push_back({Reading(fields[0], fields[1])});
+        round.records.push_back({Reading{fields[0], fields[1], flag == "true"}});
     }
     return {};
 }
 
-std::string EarlierRounds::ReadJson(std::string_view text) {
-    Json root;
-    if (std::string error = JsonParser(text).Parse(root); !error.empty()) {
-        return error;
-    }
+// A round as the json format writes it: {"pairs": [{"host", "guest", "needs_host"}...],
+// "free_round": name or null}.
+std::string ReadJsonRound(const Json& root, EarlierRound& round) {
     const Json* pairs = root.Member("pairs");
     const Json* free = root.Member("free_round");
     if (root.kind != Json::Kind::kObject || pairs == nullptr || pairs->kind != Json::Kind::kArray) {
@@ -388,63 +385,112 @@ std::string EarlierRounds::ReadJson(std::string_view text) {
     for (const Json& pair : pairs->items) {
         const Json* host = pair.Member("host");
         const Json* guest = pair.Member("guest");
+        const Json* needsHost = pair.Member("needs_host");
         if (host == nullptr || guest == nullptr || host->kind != Json::Kind::kString ||
-            guest->kind != Json::Kind::kString) {
+            guest->kind != Json::Kind::kString || host->text.empty() || guest->text.empty()) {
             return "expected each pair as {\"host\": \"...\", \"guest\": \"...\"}";
         }
-        records_.push_back({Reading(host->text, guest->text)});
+        if (needsHost != nullptr && needsHost->kind != Json::Kind::kBool) {
+            return "expected \"needs_host\" as true or false";
+        }
+        round.records.push_back({Reading{host->text, guest->text,
+                                         needsHost != nullptr && needsHost->text == "true"}});
     }
-    if (free != nullptr && free->kind == Json::Kind::kString) {
-        records_.push_back({Reading(free->text, "")});
+    if (free != nullptr && free->kind == Json::Kind::kString && !free->text.empty()) {
+        round.records.push_back({Reading{free->text, std::string(), false}});
     } else if (free != nullptr && free->kind != Json::Kind::kNull) {
         return "expected \"free_round\" as a name or null";
     }
     return {};
 }
 
-void EarlierRounds::KeepRosterPlayers() {
-    if (records_.empty()) {
-        return;
+std::string ReadTourney(const Json& root, History& history) {
+    const Json* version = root.Member("version");
+    const Json* roster = root.Member("roster");
+    const Json* rounds = root.Member("rounds");
+    if (version == nullptr || version->kind != Json::Kind::kNumber || version->text != "1") {
+        return "a tourney file of a version this program does not know";
     }
-    std::set<std::string_view, std::less<>> players;
-    const NameList& roster = intake::Roster();
-    for (std::size_t i = 0; i < roster.Size(); ++i) {
-        players.insert(intake::BaseName(roster[i]));
+    if (roster == nullptr || roster->kind != Json::Kind::kArray || rounds == nullptr ||
+        rounds->kind != Json::Kind::kArray) {
+        return "expected a tourney file with \"roster\": [...] and \"rounds\": [...]";
     }
-    const auto playing = [&](std::string_view name) { return players.contains(name); };
-    for (const std::vector<Reading>& readings : records_) {
-        for (const auto& [first, second] : readings) {
-            if (second.empty() && playing(first)) {
-                freeRounds_.insert(first);
-            } else if (!second.empty() && playing(first) && playing(second)) {
-                pairs_.insert(Ordered(first, second));
-            }
+    std::vector<std::string> names;
+    for (const Json& name : roster->items) {
+        if (name.kind != Json::Kind::kString) {
+            return "expected the roster as a list of names";
+        }
+        names.push_back(name.text);
+    }
+    std::vector<EarlierRound> read(rounds->items.size());
+    for (std::size_t k = 0; k < read.size(); ++k) {
+        if (std::string error = ReadJsonRound(rounds->items[k], read[k]); !error.empty()) {
+            return "round " + std::to_string(k + 1) + ": " + error;
         }
     }
-    records_.clear();
+    history.roster = std::move(names);
+    for (EarlierRound& round : read) {
+        history.rounds.push_back(std::move(round));
+    }
+    return {};
 }
 
-bool EarlierRounds::Repeated() const {
-    for (std::size_t k = 0; k < draw::MatchCount(); ++k) {
-        const draw::Match match = draw::MatchAt(k);
-        if (pairs_.contains(Ordered(match.host, match.guest))) {
-            return true;
+std::string ReadJson(std::string_view text, History& history) {
+    Json root;
+    if (std::string error = JsonParser(text).Parse(root); !error.empty()) {
+        return error;
+    }
+    if (const Json* format = root.Member("format"); format != nullptr) {
+        if (format->kind != Json::Kind::kString || format->text != kTourneyFormat) {
+            return "expected \"format\": \"vandrel-tourney\"";
         }
+        return ReadTourney(root, history);
     }
-    const std::string_view free = draw::FreeRoundPlayer();
-    if (free.empty() || !freeRounds_.contains(free)) {
-        return false;
+    EarlierRound round;
+    if (std::string error = ReadJsonRound(root, round); !error.empty()) {
+        return error;
     }
-    // The free round goes to the middle of the draw order: a host when the hosts are more
-    // than half of it.
-    const NameList& side =
-        draw::HostsList().Size() > draw::MatchCount() ? draw::HostsList() : draw::NonHostsList();
-    for (std::size_t i = 0; i < side.Size(); ++i) {
-        if (!freeRounds_.contains(side[i])) {
-            return true;
-        }
-    }
-    return false;
+    history.rounds.push_back(std::move(round));
+    return {};
 }
 
-}  // namespace vandrel::cli
+bool StartsCsv(std::string_view text) {
+    return text.starts_with(kCsvHeader) &&
+           (text.size() == kCsvHeader.size() || text[kCsvHeader.size()] == '\r' ||
+            text[kCsvHeader.size()] == '\n');
+}
+
+}  // namespace
+
+std::string ReadRounds(std::string_view text, History& history) {
+    if (const Utf8Check check = CheckUtf8(text); !check.Ok()) {
+        return "byte " + std::to_string(check.offset + 1) + " is not UTF-8 text (" +
+               std::string(DescribeUtf8Fault(check.fault)) + ")";
+    }
+    if (text.starts_with(kBom)) {
+        text.remove_prefix(kBom.size());
+    }
+    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start != std::string_view::npos && text[start] == '{') {
+        // A text round whose first host starts with '{' is no JSON: read it as text when
+        // it is not JSON and reads as text.
+        std::string jsonError = ReadJson(text, history);
+        if (jsonError.empty()) {
+            return {};
+        }
+        EarlierRound round;
+        if (ReadText(text, round).empty()) {
+            history.rounds.push_back(std::move(round));
+            return {};
+        }
+        return jsonError;
+    }
+    EarlierRound round;
+    std::string error = StartsCsv(text) ? ReadCsv(text, round) : ReadText(text, round);
+    if (error.empty()) {
+        history.rounds.push_back(std::move(round));
+    }
+    return error;
+}
+
+}  // namespace vandrel::tourney

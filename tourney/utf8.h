@@ -4,7 +4,7 @@
 #include <string_view>
 
 // UTF-8 for the command line: the strict check of every input line.
-namespace vandrel::cli {
+namespace vandrel::tourney {
 
 // Why a line is not acceptable UTF-8 text.
 enum class Utf8Fault {
@@ -32,4 +32,4 @@ Utf8Check CheckUtf8(std::string_view bytes);
 // What a fault means, in words for a message: "overlong encoding", ...
 std::string_view DescribeUtf8Fault(Utf8Fault fault);
 
-}  // namespace vandrel::cli
+}  // namespace vandrel::tourney

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Earlier rounds, as this system writes them: a round in the text, csv or json format, or
+// a tourney file that holds the roster and every round.
+namespace vandrel::tourney {
+
+// One way of reading a record of an earlier round: a pair, the host named first, or a free
+// round (an empty guest).
+struct Reading {
+    std::string host;
+    std::string guest;
+    bool needsHost = false;
+};
+
+// One record (a text line, a csv record, a json pair or free round) with every way it
+// reads: csv and json read one way; a text line whose names hold " vs. " may read several.
+using Record = std::vector<Reading>;
+
+struct EarlierRound {
+    std::vector<Record> records;
+};
+
+struct History {
+    std::vector<std::string> roster;  // a tourney file's roster, as typed; else empty
+    std::vector<EarlierRound> rounds;
+};
+
+// Reads the rounds in `text` and appends them to `history`: a round in any of the formats
+// (told apart by their start: '{' is json, the csv header is csv, anything else is text),
+// or a tourney file. Returns "" or what is wrong with the text, for a message; `history`
+// then keeps what it held.
+std::string ReadRounds(std::string_view text, History& history);
+
+}  // namespace vandrel::tourney
