@@ -1,5 +1,6 @@
 #include "app.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -8,13 +9,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "draw.h"
-#include "earlier.h"
+#include "formats.h"
+#include "generate.h"
+#include "history.h"
 #include "input.h"
-#include "intake.h"
 #include "options.h"
 #include "output.h"
 #include "platform.h"
+#include "utf8.h"
 
 #ifndef VANDREL_VERSION
 #define VANDREL_VERSION "0.0.0.0"
@@ -25,7 +27,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: vandrel-cli [--seed N] [--format text|csv|json] [--crlf] [-o FILE]\n"
-    "                   [--avoid FILE]... [FILE]\n"
+    "                   [--avoid FILE]... [--allow-repeats] [FILE]\n"
     "Pairs the players of a two-player tourney, read one per line from FILE, or\n"
     "from standard input when FILE is absent or '-'. The text is UTF-8. A '*' at the\n"
     "end of a name marks a player who cannot host.\n"
@@ -38,26 +40,25 @@ constexpr std::string_view kUsage =
     "  --crlf            end text and json lines with CR LF instead of LF\n"
     "  -o, --output FILE write to FILE, replacing it only once the whole draw is\n"
     "                    written\n"
-    "  --avoid FILE      earlier pairings, as this program printed them in any format\n"
-    "                    (repeatable): draw again with the next seed, up to 1000\n"
-    "                    draws, while a pair meets again or a player who had a free\n"
-    "                    round gets another that someone else could have\n"
+    "  --avoid FILE      an earlier round, as this program printed it in any format,\n"
+    "                    or a tourney file (repeatable): the round is built so that\n"
+    "                    no pair meets again and the free round goes to a player\n"
+    "                    with the fewest free rounds\n"
+    "  --allow-repeats   when no round avoids every earlier pairing and free round,\n"
+    "                    take the round with the fewest repeats instead of refusing\n"
     "  -h, --help        show this help and exit\n"
     "  -V, --version     show the version and exit\n"
     "\n"
     "The pairs go to standard output (or FILE), the host named first; the seed of the\n"
-    "draw goes to standard error as 'seed: N', so that '--seed N' repeats the draw.\n"
+    "draw goes to standard error as 'seed: N', so that '--seed N' repeats the draw\n"
+    "(together with the same --avoid files, for a later round).\n"
     "\n"
     "Exit status: 0 pairs written; 1 input refused (fewer than two lines or players,\n"
-    "duplicate players, text that is not UTF-8 or holds a NUL byte, no draw that\n"
+    "duplicate players, text that is not UTF-8 or holds a NUL byte, no round that\n"
     "avoids the earlier pairings); 2 usage error, a file that cannot be read or\n"
     "written, an --avoid file that is not pairings.\n";
 
-constexpr std::string_view kTooFew =
-    "It looks like you forgot to enter at least two names! Please try again.\n";
-
-// Draws with seeds N, N + 1, ... until one avoids the earlier pairings.
-constexpr std::uint32_t kAvoidDraws = 1000;
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 // Messages to standard error: nothing can be done when they fail.
 void Say(int fd, std::string_view text) { static_cast<void>(WriteAll(fd, text)); }
@@ -73,17 +74,33 @@ std::string CannotRead(std::string_view source, int error) {
     return "vandrel-cli: cannot read " + std::string(source) + ": " + std::strerror(error) + "\n";
 }
 
-// The duplicate report with LF in place of each CR LF.
-std::string DuplicateReportText() {
-    std::string report = intake::DuplicateReport();
-    std::size_t put = 0;
-    for (std::size_t i = 0; i < report.size(); ++i) {
-        if (!(report[i] == '\r' && i + 1 < report.size() && report[i + 1] == '\n')) {
-            report[put++] = report[i];
+// A message of the tourney layer on standard error: the program's name before its first
+// line, no blanks at the ends of lines, LF after the last.
+std::string Rendered(std::string_view message) {
+    std::string text = "vandrel-cli: ";
+    std::size_t lineStart = text.size();
+    for (const char c : message) {
+        if (c == '\n') {
+            while (text.size() > lineStart && (text.back() == ' ' || text.back() == '\t')) {
+                text.pop_back();
+            }
+            lineStart = text.size() + 1;
         }
+        text += c;
     }
-    report.resize(put);
-    return report;
+    while (text.size() > lineStart && (text.back() == ' ' || text.back() == '\t')) {
+        text.pop_back();
+    }
+    if (!text.ends_with('\n')) {
+        text += '\n';
+    }
+    return text;
+}
+
+void SayRendered(int fd, std::string_view message) {
+    if (!message.empty()) {
+        Say(fd, Rendered(message));
+    }
 }
 
 // A file named on the command line, or `fallback` for "-" or none.
@@ -119,15 +136,15 @@ std::optional<Text> Read(const Source& source, const Streams& streams) {
     return std::move(read.text);
 }
 
-// Reads every --avoid file; false when one cannot be read or is not pairings.
-bool ReadEarlierRounds(const Options& options, const Streams& streams, EarlierRounds& earlier) {
+// Reads every --avoid file; false when one cannot be read or holds no rounds.
+bool ReadEarlierRounds(const Options& options, const Streams& streams, tourney::History& history) {
     for (const std::string& file : options.avoid) {
         const std::optional<Source> source = Open(file, streams.in, streams);
         const std::optional<Text> text = source ? Read(*source, streams) : std::nullopt;
         if (!text) {
             return false;
         }
-        if (const std::string error = earlier.Read(text->View()); !error.empty()) {
+        if (const std::string error = tourney::ReadRounds(text->View(), history); !error.empty()) {
             Say(streams.err, "vandrel-cli: " + source->name +
                                  " does not hold earlier pairings: " + error + "\n");
             return false;
@@ -136,83 +153,36 @@ bool ReadEarlierRounds(const Options& options, const Streams& streams, EarlierRo
     return true;
 }
 
-// Roster intake from the text; on a refusal says why and returns false.
-bool TakeRoster(std::string_view text, const std::string& source, const Streams& streams) {
-    intake::Clear();
-    draw::Clear();
-    const PlayersTaken taken = TakePlayers(text);
-    if (!taken.badText.Ok()) {
-        const std::string where =
-            "vandrel-cli: line " + std::to_string(taken.badLine) + " of " + source;
-        const std::string at = " at byte " + std::to_string(taken.badText.offset + 1) + "\n";
-        if (taken.badText.fault == Utf8Fault::kNul) {
-            Say(streams.err, where + " holds a NUL byte" + at);
-        } else {
-            Say(streams.err, where + " is not valid UTF-8: " +
-                                 std::string(DescribeUtf8Fault(taken.badText.fault)) + at);
-        }
-        return false;
+// The players must be strict UTF-8 without NUL bytes: says which line is not, and where.
+bool CheckPlayersText(std::string_view text, const std::string& source, const Streams& streams) {
+    const tourney::Utf8Check check = tourney::CheckUtf8(text);
+    if (check.Ok()) {
+        return true;
     }
-    if (taken.lines < 2) {
-        Say(streams.err, kTooFew);
-        return false;
+    const std::string_view before = text.substr(0, check.offset);
+    const std::size_t lineStart = before.rfind('\n') == std::string_view::npos
+                                      ? (before.starts_with(kBom) ? kBom.size() : 0)
+                                      : before.rfind('\n') + 1;
+    const std::size_t line = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+    const std::string where = "vandrel-cli: line " + std::to_string(line) + " of " + source;
+    const std::string at = " at byte " + std::to_string(check.offset - lineStart + 1) + "\n";
+    if (check.fault == tourney::Utf8Fault::kNul) {
+        Say(streams.err, where + " holds a NUL byte" + at);
+    } else {
+        Say(streams.err, where + " is not valid UTF-8: " +
+                             std::string(tourney::DescribeUtf8Fault(check.fault)) + at);
     }
-    if (!intake::DuplicateList().Empty()) {
-        Say(streams.err, DuplicateReportText());
-        return false;
-    }
-    if (intake::Roster().Size() < 2) {
-        Say(streams.err, kTooFew);
-        return false;
-    }
-    return true;
-}
-
-struct Drawn {
-    std::uint32_t firstSeed = 0;
-    std::uint32_t seed = 0;  // of the draw kept, or the last one tried
-    bool avoided = true;     // whether that draw avoids the earlier rounds
-};
-
-// Draws; with earlier rounds, draws again with the next seed while the draw repeats them,
-// up to kAvoidDraws draws in all.
-Drawn Draw(const Options& options, const EarlierRounds& earlier) {
-    Drawn drawn;
-    std::uint32_t& seed = drawn.seed;
-    const auto readSeed = [&] {
-        seed = options.seed.has_value() ? *options.seed : platform::MillisecondsSinceBoot();
-        drawn.firstSeed = seed;
-        return seed;
-    };
-    if (earlier.Empty()) {
-        draw::DrawAndPair(readSeed);
-        return drawn;
-    }
-    // The draw rewrites the roster as its order: each further draw takes the lines again.
-    const NameList entries = intake::Roster();
-    draw::DrawAndPair(readSeed);
-    for (std::uint32_t attempt = 1; earlier.Repeated(); ++attempt) {
-        if (attempt == kAvoidDraws) {
-            drawn.avoided = false;
-            return drawn;
-        }
-        intake::Clear();
-        draw::Clear();
-        for (std::size_t i = 0; i < entries.Size(); ++i) {
-            intake::TakeLine(entries[i]);
-        }
-        draw::DrawAndPair([&] { return ++seed; });  // modulo 2^32
-    }
-    return drawn;
+    return false;
 }
 
 // Writes the draw to standard output, or to options.output through a new file beside it
 // that takes its place once complete.
-int Write(const Options& options, std::uint32_t seed, const Streams& streams) {
+int Write(const Options& options, const tourney::Pairings& round, const Streams& streams) {
     const Format format = options.format.value_or(Format::kText);
+    const std::string_view lineBreak = options.crlf ? "\r\n" : "\n";
     if (!options.output.has_value() || *options.output == "-") {
         BufferedWriter out(streams.out);
-        WriteDraw(format, seed, options.crlf, out);
+        tourney::WriteRound(format, round, lineBreak, out);
         if (const int error = out.Flush(); error != 0) {
             Say(streams.err, std::string("vandrel-cli: cannot write to standard output: ") +
                                  std::strerror(error) + "\n");
@@ -240,7 +210,7 @@ int Write(const Options& options, std::uint32_t seed, const Streams& streams) {
         return failed(EEXIST);
     }
     BufferedWriter out(fd);
-    WriteDraw(format, seed, options.crlf, out);
+    tourney::WriteRound(format, round, lineBreak, out);
     int error = out.Flush();
     platform::Close(fd);
     if (error == 0) {
@@ -254,8 +224,17 @@ int Write(const Options& options, std::uint32_t seed, const Streams& streams) {
 }
 
 int Pairings(const Options& options, const Streams& streams) {
-    EarlierRounds earlier;
-    if (!ReadEarlierRounds(options, streams, earlier)) {
+    const bool playersFromInput = !options.file.has_value() || *options.file == "-";
+    for (const std::string& file : options.avoid) {
+        if (file == "-" && playersFromInput) {
+            Say(streams.err, std::string("vandrel-cli: --avoid - and the players both read ") +
+                                 "standard input: name the players' file, or the earlier " +
+                                 "round's\nTry 'vandrel-cli --help' for more information.\n");
+            return kExitTrouble;
+        }
+    }
+    tourney::History history;
+    if (!ReadEarlierRounds(options, streams, history)) {
         return kExitTrouble;
     }
     const std::optional<Source> source = Open(options.file, streams.in, streams);
@@ -263,21 +242,28 @@ int Pairings(const Options& options, const Streams& streams) {
     if (!text) {
         return kExitTrouble;
     }
-    const bool taken = TakeRoster(text->View(), source->name, streams);
+    if (!CheckPlayersText(text->View(), source->name, streams)) {
+        return kExitRefused;
+    }
+    const auto readSeed = [&] {
+        return options.seed.has_value() ? *options.seed : platform::MillisecondsSinceBoot();
+    };
+    const tourney::Generated generated =
+        tourney::Generate(tourney::TextLines(text->View()), readSeed,
+                          {&history, options.allowRepeats});
     text.reset();  // intake holds copies of the names
-    if (!taken) {
+    SayRendered(streams.err, generated.warning.empty() ? "" : "warning: " + generated.warning);
+    for (std::size_t at = 0; at < generated.notice.size();) {
+        const std::size_t end = std::min(generated.notice.find('\n', at), generated.notice.size());
+        SayRendered(streams.err, std::string_view(generated.notice).substr(at, end - at));
+        at = end + 1;
+    }
+    if (generated.refusal != tourney::Refusal::kNone) {
+        SayRendered(streams.err, generated.message.text);
         return kExitRefused;
     }
-    earlier.KeepRosterPlayers();
-    const Drawn drawn = Draw(options, earlier);
-    if (!drawn.avoided) {
-        Say(streams.err, "vandrel-cli: none of " + std::to_string(kAvoidDraws) + " draws (seeds " +
-                             std::to_string(drawn.firstSeed) + " to " + std::to_string(drawn.seed) +
-                             ") avoids the earlier pairings: no pairings written\n");
-        return kExitRefused;
-    }
-    Say(streams.err, "seed: " + std::to_string(drawn.seed) + "\n");
-    return Write(options, drawn.seed, streams);
+    Say(streams.err, "seed: " + std::to_string(generated.pairings.Seed()) + "\n");
+    return Write(options, generated.pairings, streams);
 }
 
 }  // namespace

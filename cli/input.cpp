@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "intake.h"
-#include "line_splitter.h"
 #include "platform.h"
 
 namespace vandrel::cli {
@@ -40,47 +38,6 @@ TextRead ReadAll(int fd) {
         }
         text.size += static_cast<std::size_t>(got);
     }
-}
-
-PlayersTaken TakePlayers(std::string_view text) {
-    // Room for every entry at once, rather than the roster and its duplicate index growing
-    // step by step, each step a copy into new memory.
-    std::size_t entries = 0;
-    std::size_t bytes = 0;
-    SplitLines(text, [&](std::string_view line) {
-        if (!line.empty() && line != "*") {
-            ++entries;
-            bytes += line.size();
-        }
-        return true;
-    });
-    intake::Reserve(entries, bytes);
-
-    // The duplicate index is far larger than the caches for a long roster: its slot for
-    // the line some way ahead starts loading while this line is taken.
-    constexpr std::size_t kAhead = 16;
-    LineCursor ahead(text);
-    std::string_view next;
-    for (std::size_t i = 0; i < kAhead && ahead.Next(next); ++i) {
-    }
-
-    PlayersTaken taken;
-    LineCursor cursor(text);
-    std::string_view line;
-    while (cursor.Next(line)) {
-        if (ahead.Next(next)) {
-            intake::Prefetch(next);
-        }
-        const Utf8Check check = CheckUtf8(line);
-        if (!check.Ok()) {
-            taken.badLine = cursor.Lines();
-            taken.badText = check;
-            return taken;
-        }
-        intake::TakeLine(line);
-    }
-    taken.lines = cursor.Lines();
-    return taken;
 }
 
 }  // namespace vandrel::cli

@@ -4,10 +4,8 @@
 #include <memory>
 #include <string_view>
 
-#include "utf8.h"
 
-// The command line's input: the whole text read at once, then its lines checked and
-// handed to roster intake as views into that text.
+// The command line's input: the whole text of a file or a stream, read at once.
 namespace vandrel::cli {
 
 // Bytes read from a file or a stream, held once.
@@ -26,15 +24,5 @@ struct TextRead {
 // Reads everything from `fd`: a regular file in one buffer of its size, anything else in
 // a buffer that grows.
 TextRead ReadAll(int fd);
-
-struct PlayersTaken {
-    std::size_t lines = 0;    // lines of the text, when all were taken
-    std::size_t badLine = 0;  // 1-based number of the first line that is not UTF-8
-    Utf8Check badText;        // what is wrong with it
-};
-
-// Gives every line of `text` to intake::TakeLine, after checking that it is UTF-8
-// without NUL. Stops at the first line that is not.
-PlayersTaken TakePlayers(std::string_view text);
 
 }  // namespace vandrel::cli

@@ -7,18 +7,22 @@
 #include <string_view>
 #include <vector>
 
+#include "formats.h"
+
 // The command line of vandrel-cli:
-// [--seed N] [--format text|csv|json] [--crlf] [-o FILE] [--avoid FILE]... [FILE].
+// [--seed N] [--format text|csv|json] [--crlf] [-o FILE] [--avoid FILE]... [--allow-repeats]
+// [FILE].
 namespace vandrel::cli {
 
-enum class Format { kText, kCsv, kJson };
+using tourney::Format;
 
 struct Options {
     std::optional<std::uint32_t> seed;  // absent: the milliseconds since the system started
     std::optional<Format> format;       // absent: text
     bool crlf = false;
     std::optional<std::string> output;  // absent or "-": standard output
-    std::vector<std::string> avoid;     // files of earlier pairings
+    std::vector<std::string> avoid;     // files of earlier rounds
+    bool allowRepeats = false;          // a later round may repeat when none avoids all
     std::optional<std::string> file;    // absent or "-": standard input
 };
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "draw.h"
+#include "formats.h"
 #include "line_splitter.h"
 #include "utf8.h"
 #include "utf8_encode.h"
@@ -14,12 +15,6 @@ namespace {
 using draw::kFreeRound;
 using draw::kNeedHost;
 using draw::kVersus;
-constexpr std::string_view kCsvHeader = "host,guest,needs_host";
-
-std::pair<std::string, std::string> Ordered(std::string_view a, std::string_view b) {
-    return a < b ? std::pair{std::string(a), std::string(b)}
-                 : std::pair{std::string(b), std::string(a)};
-}
 
 // --- JSON: just enough of RFC 8259 to read what WriteDraw writes, and to refuse what is
 // not JSON at all.

@@ -8,9 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "draw.h"
-#include "intake.h"
-#include "line_splitter.h"
+#include "formats.h"
+#include "generate.h"
 
 namespace {
 
@@ -21,40 +20,27 @@ enum Outcome : int {
     kDuplicates = 2,   // the result is the duplicate report
 };
 
-constexpr std::string_view kTooFewNamesText =
-    "It looks like you forgot to enter at least two names! Please try again.";
-
 std::string result;
 
-Outcome Refuse(Outcome outcome, std::string_view message) {
-    result.assign(message);
-    return outcome;
-}
-
-// Like the other front ends: the text must have two lines at least (a text ending in a
-// line break has an empty last line, which counts), and after intake and the duplicate
-// check the roster two entries at least. Lines are cut as the command line cuts its input.
+// Lines are cut as the command line cuts its input; the messages are the other front
+// ends' words, with CR LF line breaks as the page's script expects.
 Outcome Generate(std::string_view text, std::uint32_t seed) {
-    using namespace vandrel;
-    intake::Clear();
-    draw::Clear();
-    result.clear();
-
-    if (text.find('\n') == std::string_view::npos) {
-        return Refuse(kTooFewNames, kTooFewNamesText);
+    using namespace vandrel::tourney;
+    const Generated generated = vandrel::tourney::Generate(TextLines(text), [seed] { return seed; });
+    switch (generated.refusal) {
+        case Refusal::kNone:
+            break;
+        case Refusal::kDuplicates:
+            result = WithCrLf(generated.message.text);
+            return kDuplicates;
+        case Refusal::kTooFewNames:
+        case Refusal::kNoRoundAvoids:
+            result = WithCrLf(generated.message.text);
+            return kTooFewNames;
     }
-    tourney::SplitLines(text, [](std::string_view line) {
-        intake::TakeLine(line);
-        return true;
-    });
-    if (!intake::DuplicateList().Empty()) {
-        return Refuse(kDuplicates, intake::DuplicateReport());
-    }
-    if (intake::Roster().Size() < 2) {
-        return Refuse(kTooFewNames, kTooFewNamesText);
-    }
-    draw::DrawAndPair([seed] { return seed; });
-    result = draw::PairingText();
+    StringSink text;
+    WriteRound(Format::kText, generated.pairings, "\r\n", text);
+    result = std::move(text.text);
     return kPaired;
 }
 

@@ -12,7 +12,7 @@ namespace vandrel::testing {
 namespace {
 
 const std::string kTooFew =
-    "It looks like you forgot to enter at least two names! Please try again.\n";
+    "vandrel-cli: It looks like you forgot to enter at least two names! Please try again.\n";
 
 // The worked draws, byte for byte, in every format.
 struct Worked {
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refusal{"one_line", "Anna", kTooFew}, Refusal{"one_player", "*\nAnna\n", kTooFew},
         Refusal{"duplicates", "Anna\nBob\nAnna*\n",
-                "Whoops! It seems like you have accidentally added some duplicate players: "
+                "vandrel-cli: Whoops! It seems like you have accidentally added some duplicate players:"
                 "\n\nAnna\n"},
         Refusal{"not_utf8", "Anna\nB\xFF\n",
                 "vandrel-cli: line 2 of standard input is not valid UTF-8: a byte that never "

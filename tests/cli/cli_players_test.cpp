@@ -17,7 +17,7 @@ TEST_P(FewerThanTwoPlayers, AreRefusedAsFewerThanTwoLinesAre) {
         EXPECT_EQ(o.exit, 1) << format;
         EXPECT_EQ(o.out, "") << format;
         EXPECT_EQ(o.err,
-                  "It looks like you forgot to enter at least two names! Please try again.\n")
+                  "vandrel-cli: It looks like you forgot to enter at least two names! Please try again.\n")
             << format;
     }
 }
@@ -37,7 +37,7 @@ TEST(FewerThanTwoPlayers, DuplicatesComeFirst) {
     EXPECT_EQ(o.exit, 1);
     EXPECT_EQ(
         o.err,
-        "Whoops! It seems like you have accidentally added some duplicate players: \n\nAnn\n");
+        "vandrel-cli: Whoops! It seems like you have accidentally added some duplicate players:\n\nAnn\n");
 }
 
 }  // namespace

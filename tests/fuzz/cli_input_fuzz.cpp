@@ -180,6 +180,8 @@ std::string Join(const Texts& lines, std::string_view lineBreak) {
     return text;
 }
 
+bool MayBeTypo(const std::string& entry);
+
 // What vandrel-cli must do with `text` as standard input.
 Outcome Expected(const Texts& lines, std::uint32_t seed, bool crlf) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -195,7 +197,8 @@ Outcome Expected(const Texts& lines, std::uint32_t seed, bool crlf) {
         }
     }
     const Outcome tooFew{
-        1, "", "It looks like you forgot to enter at least two names! Please try again.\n"};
+        1, "",
+        "vandrel-cli: It looks like you forgot to enter at least two names! Please try again.\n"};
     if (lines.size() < 2) {
         return tooFew;
     }
@@ -205,14 +208,41 @@ Outcome Expected(const Texts& lines, std::uint32_t seed, bool crlf) {
     }
     if (!intake.duplicates.empty()) {
         return {1, "",
-                "Whoops! It seems like you have accidentally added some duplicate players: \n\n" +
+                "vandrel-cli: Whoops! It seems like you have accidentally added some duplicate "
+                "players:\n\n" +
                     Join(intake.duplicates, "\n")};
     }
     if (intake.roster.size() < 2) {
         return tooFew;
     }
+    const std::string warning = std::any_of(intake.roster.begin(), intake.roster.end(), MayBeTypo)
+                                    ? "vandrel-cli: warning: "
+                                    : "";
     return {0, Join(vandrel::testing::ReferenceLines(intake.roster, seed), crlf ? "\r\n" : "\n"),
-            "seed: " + std::to_string(seed) + "\n"};
+            warning + "seed: " + std::to_string(seed) + "\n"};
+}
+
+// Whether a name gets the warning about blanks and control characters: a blank (space or
+// tab) at its start or end or before its host marker, or a C0, DEL or C1 control character.
+bool MayBeTypo(const std::string& entry) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::string_view name = entry;
+    if (name.size() > 1 && name.back() == '*') {
+        name.remove_suffix(1);
+    }
+    if (blank(entry.front()) || blank(entry.back()) || blank(name.back())) {
+        return true;
+    }
+    for (std::size_t i = 0; i < entry.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(entry[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < entry.size() &&
+                        static_cast<unsigned char>(entry[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(entry[i + 1]) <= 0x9F;
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F || c1) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int MemoryFile(std::string_view bytes) {
@@ -262,7 +292,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const bool crlf = size % 2 == 1;
     const Outcome expected = Expected(lines, 7, crlf);
-    const Outcome outcome = RunCli(text, crlf);
+    Outcome outcome = RunCli(text, crlf);
+    // The warning's own words are the native tests' concern: here, that it comes when it
+    // should, on one line before the seed.
+    if (const std::string_view start = "vandrel-cli: warning: "; outcome.err.starts_with(start)) {
+        const std::size_t end = outcome.err.find('\n');
+        if (end != std::string::npos) {
+            outcome.err.erase(start.size(), end + 1 - start.size());
+        }
+    }
     if (!(outcome == expected)) {
         Fail("vandrel-cli exited " + std::to_string(outcome.exit) + " (expected " +
              std::to_string(expected.exit) + ")\n--- stdout:\n" + outcome.out +

@@ -19,9 +19,9 @@
 namespace {
 
 const std::string kTooFew =
-    "It looks like you forgot to enter at least two names! Please try again.\n";
+    "vandrel-cli: It looks like you forgot to enter at least two names! Please try again.\n";
 const std::string kWhoops =
-    "Whoops! It seems like you have accidentally added some duplicate players: \n\n";
+    "vandrel-cli: Whoops! It seems like you have accidentally added some duplicate players:\n\n";
 
 using Outcome = vandrel::testing::CliOutcome;
 using vandrel::testing::CliSetup;

@@ -1,0 +1,108 @@
+// libFuzzer target over the readers of earlier rounds: the input is the bytes of a file
+// given to --avoid (a round in any format, or a tourney file). Checks, on every input:
+// - reading never fails in a way other than a message, and a refused text adds nothing;
+// - every reading names a host, and a pair names a guest other than "";
+// - a round read one way only comes back the same through the json and csv writers.
+// A difference is reported and aborts.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats.h"
+#include "history.h"
+
+namespace {
+
+using vandrel::tourney::EarlierRound;
+using vandrel::tourney::Format;
+using vandrel::tourney::History;
+using vandrel::tourney::Match;
+using vandrel::tourney::Pairings;
+using vandrel::tourney::Reading;
+
+[[noreturn]] void Fail(const std::string& what) {
+    std::fprintf(stderr, "%s\n", what.c_str());
+    std::abort();
+}
+
+bool operator==(const Reading& a, const Reading& b) {
+    return a.host == b.host && a.guest == b.guest && a.needsHost == b.needsHost;
+}
+
+// The round as the writers take it, when it reads one way and its free round, if any, is
+// its last record: the shape that the writers write.
+bool AsPairings(const EarlierRound& round, Pairings& pairings) {
+    std::vector<Match> matches;
+    std::string_view free;
+    for (std::size_t i = 0; i < round.records.size(); ++i) {
+        if (round.records[i].size() != 1) {
+            return false;
+        }
+        const Reading& reading = round.records[i][0];
+        if (reading.guest.empty()) {
+            if (i + 1 != round.records.size()) {
+                return false;
+            }
+            free = reading.host;
+        } else {
+            matches.push_back({reading.host, reading.guest, reading.needsHost});
+        }
+    }
+    pairings = Pairings(std::move(matches), free, 0, 0);
+    return true;
+}
+
+void CheckRoundTrip(const EarlierRound& round) {
+    Pairings pairings;
+    if (!AsPairings(round, pairings)) {
+        return;
+    }
+    for (const Format format : {Format::kJson, Format::kCsv}) {
+        vandrel::tourney::StringSink written;
+        WriteRound(format, pairings, "\n", written);
+        History again;
+        if (const std::string error = ReadRounds(written.text, again); !error.empty()) {
+            Fail("a written round is refused: " + error + "\n" + written.text);
+        }
+        if (again.rounds.size() != 1 || again.rounds[0].records.size() != round.records.size()) {
+            Fail("a written round reads back with other records:\n" + written.text);
+        }
+        for (std::size_t i = 0; i < round.records.size(); ++i) {
+            if (!(again.rounds[0].records[i] == round.records[i])) {
+                Fail("record " + std::to_string(i + 1) + " reads back otherwise:\n" +
+                     written.text);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    History history;
+    if (!ReadRounds(text, history).empty()) {
+        if (!history.rounds.empty() || !history.roster.empty()) {
+            Fail("a refused text added rounds");
+        }
+        return 0;
+    }
+    for (const EarlierRound& round : history.rounds) {
+        for (const auto& record : round.records) {
+            if (record.empty()) {
+                Fail("a record with no reading");
+            }
+            for (const Reading& reading : record) {
+                if (reading.host.empty()) {
+                    Fail("a reading without a host");
+                }
+            }
+        }
+        CheckRoundTrip(round);
+    }
+    return 0;
+}

@@ -1,0 +1,263 @@
+#include "generate.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "draw.h"
+#include "intake.h"
+#include "line_splitter.h"
+#include "rounds.h"
+
+namespace vandrel::tourney {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A control character: C0 but the tab, DEL, or C1 (U+0080 to U+009F, 0xC2 0x80-0x9F).
+std::size_t ControlAt(std::string_view name, std::size_t i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+        return 1;
+    }
+    if (byte == 0xC2 && i + 1 < name.size()) {
+        const auto next = static_cast<unsigned char>(name[i + 1]);
+        return next >= 0x80 && next <= 0x9F ? 2 : 0;
+    }
+    return 0;
+}
+
+bool HasControl(std::string_view name) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (ControlAt(name, i) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What may be wrong with a name, or "" when nothing is.
+std::string_view NameFault(std::string_view entry) {
+    if (HasControl(entry)) {
+        return "a control character";
+    }
+    if (std::all_of(entry.begin(), entry.end(), IsBlank)) {
+        return "only blanks";
+    }
+    if (IsBlank(entry.front())) {
+        return "a blank at the start";
+    }
+    if (entry.size() >= 2 && entry.back() == intake::kHostMarker && IsBlank(entry[entry.size() - 2])) {
+        return "a blank before *";
+    }
+    if (IsBlank(entry.back())) {
+        return "a blank at the end";
+    }
+    return {};
+}
+
+// The name in quotes, control characters shown as <U+XXXX>.
+std::string Shown(std::string_view entry) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string shown = "\"";
+    for (std::size_t i = 0; i < entry.size(); ++i) {
+        const std::size_t control = ControlAt(entry, i);
+        if (control == 0) {
+            shown += entry[i];
+            continue;
+        }
+        const auto code = static_cast<unsigned>(
+            control == 1 ? static_cast<unsigned char>(entry[i])
+                         : static_cast<unsigned char>(entry[i + 1]));
+        shown += "<U+00";
+        shown += kHex[code >> 4];
+        shown += kHex[code & 0xFU];
+        shown += '>';
+        i += control - 1;
+    }
+    shown += '"';
+    return shown;
+}
+
+// The roster's players for a later round: each entry without its host marker, as the
+// draw's split takes it.
+std::vector<RosterPlayer> RosterPlayers() {
+    const NameList& roster = intake::Roster();
+    std::vector<RosterPlayer> players;
+    players.reserve(roster.Size());
+    for (std::size_t i = 0; i < roster.Size(); ++i) {
+        std::string_view name = roster[i];
+        const bool canHost = !name.ends_with(intake::kHostMarker);
+        if (!canHost) {
+            name.remove_suffix(1);
+        }
+        players.push_back({name, canHost});
+    }
+    return players;
+}
+
+bool Met(const History& history, std::string_view a, std::string_view b) {
+    for (const EarlierRound& round : history.rounds) {
+        for (const Record& record : round.records) {
+            for (const Reading& reading : record) {
+                if (!reading.guest.empty() && ((reading.host == a && reading.guest == b) ||
+                                               (reading.host == b && reading.guest == a))) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// "repeated: Ann vs. Bob, Cleo vs. Dan": the pairs of `round` that met before.
+std::string RepeatedPairs(const Pairings& round, const History& history) {
+    std::string list;
+    for (std::size_t k = 0; k < round.MatchCount(); ++k) {
+        const Match match = round.MatchAt(k);
+        if (Met(history, match.host, match.guest)) {
+            list += list.empty() ? "" : ", ";
+            list.append(match.host).append(draw::kVersus).append(match.guest);
+        }
+    }
+    return list;
+}
+
+void Refuse(Generated& generated, Refusal refusal, Message message) {
+    generated.refusal = refusal;
+    generated.message = std::move(message);
+}
+
+void DrawLaterRound(Generated& generated, std::uint32_t seed, const Earlier& earlier) {
+    const std::vector<RosterPlayer> players = RosterPlayers();
+    const NextRoundResult next =
+        NextRound(players, *earlier.history, seed, earlier.allowRepeats);
+    const Round& round = next.round;
+    std::vector<Match> matches;
+    matches.reserve(round.pairs.size());
+    for (const RoundPair& pair : round.pairs) {
+        matches.push_back({players[pair.host].name, players[pair.guest].name, pair.needsHost});
+    }
+    const std::string_view free =
+        round.freeRound.has_value() ? players[*round.freeRound].name : std::string_view();
+
+    std::vector<std::string> notices;
+    if (!next.anyNameOnRoster) {
+        notices.emplace_back(messages::kNoNameOnRoster);
+    } else if (next.namesOffRoster > 0) {
+        notices.push_back(messages::NamesOffRoster(next.namesOffRoster));
+    }
+    if (!next.found && !earlier.allowRepeats) {
+        Refuse(generated, Refusal::kNoRoundAvoids,
+               {"No round",
+                messages::NoRoundAvoids(round.repeatedPairs, round.repeatedFreeRounds)});
+    } else {
+        generated.pairings = Pairings(std::move(matches), free, seed, players.size());
+        if (round.repeatedPairs > 0 || round.repeatedFreeRounds > 0) {
+            std::string said = messages::RoundRepeats(round.repeatedPairs, round.repeatedFreeRounds);
+            if (const std::string pairs = RepeatedPairs(generated.pairings, *earlier.history);
+                !pairs.empty()) {
+                said += " (" + pairs + ")";
+            }
+            notices.push_back(std::move(said));
+        }
+    }
+    for (std::string& notice : notices) {
+        generated.notice += generated.notice.empty() ? "" : "\n";
+        generated.notice += notice;
+    }
+}
+
+}  // namespace
+
+std::size_t TextLines::Count() const {
+    return static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1;
+}
+
+void TextLines::ForEach(const std::function<void(std::string_view)>& take) const {
+    // Room for every entry at once, rather than the roster and its duplicate index growing
+    // step by step, each step a copy into new memory.
+    std::size_t entries = 0;
+    std::size_t bytes = 0;
+    SplitLines(text_, [&](std::string_view line) {
+        if (!line.empty() && line != "*") {
+            ++entries;
+            bytes += line.size();
+        }
+        return true;
+    });
+    intake::Reserve(entries, bytes);
+
+    // The duplicate index is far larger than the caches for a long roster: its slot for
+    // the line some way ahead starts loading while this line is taken.
+    constexpr std::size_t kAhead = 16;
+    LineCursor ahead(text_);
+    std::string_view next;
+    for (std::size_t i = 0; i < kAhead && ahead.Next(next); ++i) {
+    }
+    LineCursor cursor(text_);
+    std::string_view line;
+    while (cursor.Next(line)) {
+        if (ahead.Next(next)) {
+            intake::Prefetch(next);
+        }
+        take(line);
+    }
+}
+
+Generated Generate(const Lines& lines, const std::function<std::uint32_t()>& readSeed,
+                   const Earlier& earlier) {
+    intake::Clear();
+    draw::Clear();
+    Generated generated;
+    if (lines.Count() < 2) {
+        Refuse(generated, Refusal::kTooFewNames, messages::TooFewNames());
+        return generated;
+    }
+    lines.ForEach([](std::string_view line) { intake::TakeLine(line); });
+    if (!intake::DuplicateList().Empty()) {
+        Refuse(generated, Refusal::kDuplicates, messages::DuplicatePlayers());
+        return generated;
+    }
+    // Two lines may still hold fewer than two players: empty lines and lone host markers
+    // are no players.
+    if (intake::Roster().Size() < 2) {
+        Refuse(generated, Refusal::kTooFewNames, messages::TooFewNames());
+        return generated;
+    }
+    generated.warning = NameWarning();
+    const std::size_t rosterSize = intake::Roster().Size();
+    if (earlier.history == nullptr || earlier.history->rounds.empty()) {
+        std::uint32_t seed = 0;
+        draw::DrawAndPair([&] { return seed = readSeed(); });
+        generated.pairings = Pairings::FromEngine(seed, rosterSize);
+        return generated;
+    }
+    DrawLaterRound(generated, readSeed(), earlier);
+    return generated;
+}
+
+std::string NameWarning() {
+    constexpr std::size_t kExamples = 5;
+    const NameList& roster = intake::Roster();
+    std::size_t count = 0;
+    std::string examples;
+    for (std::size_t i = 0; i < roster.Size(); ++i) {
+        const std::string_view entry = roster[i];
+        const std::string_view fault = NameFault(entry);
+        if (fault.empty()) {
+            continue;
+        }
+        if (++count <= kExamples) {
+            examples += count == 1 ? ": " : ", ";
+            examples += Shown(entry) + " (" + std::string(fault) + ")";
+        }
+    }
+    if (count == 0) {
+        return {};
+    }
+    return std::to_string(count) + (count == 1 ? " name holds" : " names hold") +
+           " blanks or control characters that may be typing mistakes, kept as typed" +
+           examples + (count > kExamples ? ", ..." : "");
+}
+
+}  // namespace vandrel::tourney

@@ -1,0 +1,76 @@
+#include "messages.h"
+
+#include "intake.h"
+
+namespace vandrel::tourney {
+namespace {
+
+std::string Count(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+// "3 pairs and 1 free round", "2 pairs", "1 free round".
+std::string Repeats(std::size_t repeatedPairs, std::size_t repeatedFreeRounds) {
+    std::string text;
+    if (repeatedPairs > 0 || repeatedFreeRounds == 0) {
+        text = Count(repeatedPairs, "pair", "pairs");
+    }
+    if (repeatedFreeRounds > 0) {
+        text += text.empty() ? "" : " and ";
+        text += Count(repeatedFreeRounds, "second free round", "second free rounds");
+    }
+    return text;
+}
+
+}  // namespace
+
+namespace messages {
+
+Message TooFewNames() { return {"Error", std::string(kTooFewNames)}; }
+
+Message DuplicatePlayers() {
+    // The engine's report breaks its lines with CR LF, as a message box shows them.
+    const std::string report = intake::DuplicateReport();
+    std::string text;
+    text.reserve(report.size());
+    for (std::size_t i = 0; i < report.size(); ++i) {
+        if (!(report[i] == '\r' && i + 1 < report.size() && report[i + 1] == '\n')) {
+            text += report[i];
+        }
+    }
+    return {"Duplicate players!", std::move(text)};
+}
+
+Message GenerateFirst() { return {"Error!", std::string(kGenerateFirst)}; }
+
+std::string NoRoundAvoids(std::size_t repeatedPairs, std::size_t repeatedFreeRounds) {
+    return "no draw avoids every earlier pairing and free round: the best draw would repeat " +
+           Repeats(repeatedPairs, repeatedFreeRounds);
+}
+
+std::string RoundRepeats(std::size_t repeatedPairs, std::size_t repeatedFreeRounds) {
+    return "no draw avoids every earlier pairing and free round: this one repeats " +
+           Repeats(repeatedPairs, repeatedFreeRounds);
+}
+
+std::string NamesOffRoster(std::size_t count) {
+    return Count(count, "name", "names") + " of the earlier rounds " +
+           (count == 1 ? "is" : "are") + " not on the roster and " + (count == 1 ? "was" : "were") +
+           " left out";
+}
+
+}  // namespace messages
+
+std::string WithCrLf(std::string_view text) {
+    std::string crlf;
+    crlf.reserve(text.size() + text.size() / 16);
+    for (const char c : text) {
+        if (c == '\n') {
+            crlf += '\r';
+        }
+        crlf += c;
+    }
+    return crlf;
+}
+
+}  // namespace vandrel::tourney

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "draw.h"
+
+// A round's pairings as every front end shows them: the matches, host first, and the free
+// round; the texts are views into the engine's lists.
+namespace vandrel::tourney {
+
+using Match = draw::Match;
+
+class Pairings {
+public:
+    Pairings() = default;
+    // A round built outside the engine's draw; the texts stay the caller's.
+    Pairings(std::vector<Match> matches, std::string_view freeRound, std::uint32_t seed,
+             std::size_t rosterSize);
+    // The engine's draw, read through its lists: valid until the next Generate.
+    static Pairings FromEngine(std::uint32_t seed, std::size_t rosterSize);
+
+    [[nodiscard]] std::size_t MatchCount() const;
+    [[nodiscard]] Match MatchAt(std::size_t k) const;
+    // The player who gets the free round, or an empty text when the count is even.
+    [[nodiscard]] std::string_view FreeRound() const;
+    [[nodiscard]] std::uint32_t Seed() const { return seed_; }
+    [[nodiscard]] std::size_t RosterSize() const { return rosterSize_; }
+
+private:
+    // A draw of a million names has half a million matches: the engine's draw is read in
+    // place rather than copied into `matches_`.
+    bool fromEngine_ = false;
+    std::vector<Match> matches_;
+    std::string_view freeRound_;
+    std::uint32_t seed_ = 0;
+    std::size_t rosterSize_ = 0;
+};
+
+}  // namespace vandrel::tourney
