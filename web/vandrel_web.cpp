@@ -38,9 +38,9 @@ Outcome Generate(std::string_view text, std::uint32_t seed) {
             result = WithCrLf(generated.message.text);
             return kTooFewNames;
     }
-    StringSink text;
-    WriteRound(Format::kText, generated.pairings, "\r\n", text);
-    result = std::move(text.text);
+    StringSink pairingText;
+    WriteRound(Format::kText, generated.pairings, "\r\n", pairingText);
+    result = std::move(pairingText.text);
     return kPaired;
 }
 
