@@ -75,22 +75,16 @@ std::string CannotRead(std::string_view source, int error) {
 }
 
 // A message of the tourney layer on standard error: the program's name before its first
-// line, no blanks at the ends of lines, LF after the last.
+// line, no blank at the end of that line, LF after the last. The lines below the first
+// are names (the duplicate players), shown as they are: a blank may be part of a name.
 std::string Rendered(std::string_view message) {
+    const std::size_t firstEnd = std::min(message.find('\n'), message.size());
+    std::string_view first = message.substr(0, firstEnd);
+    while (first.ends_with(' ') || first.ends_with('\t')) {
+        first.remove_suffix(1);
+    }
     std::string text = "vandrel-cli: ";
-    std::size_t lineStart = text.size();
-    for (const char c : message) {
-        if (c == '\n') {
-            while (text.size() > lineStart && (text.back() == ' ' || text.back() == '\t')) {
-                text.pop_back();
-            }
-            lineStart = text.size() + 1;
-        }
-        text += c;
-    }
-    while (text.size() > lineStart && (text.back() == ' ' || text.back() == '\t')) {
-        text.pop_back();
-    }
+    text.append(first).append(message.substr(firstEnd));
     if (!text.ends_with('\n')) {
         text += '\n';
     }

@@ -29,10 +29,6 @@ using vandrel::tourney::Reading;
     std::abort();
 }
 
-bool operator==(const Reading& a, const Reading& b) {
-    return a.host == b.host && a.guest == b.guest && a.needsHost == b.needsHost;
-}
-
 // The round as the writers take it, when it reads one way and its free round, if any, is
 // its last record: the shape that the writers write.
 bool AsPairings(const EarlierRound& round, Pairings& pairings) {
