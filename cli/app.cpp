@@ -157,7 +157,8 @@ bool CheckPlayersText(std::string_view text, const std::string& source, const St
     const std::size_t lineStart = before.rfind('\n') == std::string_view::npos
                                       ? (before.starts_with(kBom) ? kBom.size() : 0)
                                       : before.rfind('\n') + 1;
-    const std::size_t line = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+    const std::size_t line =
+        static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
     const std::string where = "vandrel-cli: line " + std::to_string(line) + " of " + source;
     const std::string at = " at byte " + std::to_string(check.offset - lineStart + 1) + "\n";
     if (check.fault == tourney::Utf8Fault::kNul) {
@@ -242,9 +243,8 @@ int Pairings(const Options& options, const Streams& streams) {
     const auto readSeed = [&] {
         return options.seed.has_value() ? *options.seed : platform::MillisecondsSinceBoot();
     };
-    const tourney::Generated generated =
-        tourney::Generate(tourney::TextLines(text->View()), readSeed,
-                          {&history, options.allowRepeats});
+    const tourney::Generated generated = tourney::Generate(
+        tourney::TextLines(text->View()), readSeed, {&history, options.allowRepeats});
     text.reset();  // intake holds copies of the names
     SayRendered(streams.err, generated.warning.empty() ? "" : "warning: " + generated.warning);
     for (std::size_t at = 0; at < generated.notice.size();) {

@@ -26,7 +26,8 @@ std::string result;
 // ends' words, with CR LF line breaks as the page's script expects.
 Outcome Generate(std::string_view text, std::uint32_t seed) {
     using namespace vandrel::tourney;
-    const Generated generated = vandrel::tourney::Generate(TextLines(text), [seed] { return seed; });
+    const Generated generated =
+        vandrel::tourney::Generate(TextLines(text), [seed] { return seed; });
     switch (generated.refusal) {
         case Refusal::kNone:
             break;

@@ -69,8 +69,7 @@ void CheckRoundTrip(const EarlierRound& round) {
         }
         for (std::size_t i = 0; i < round.records.size(); ++i) {
             if (!(again.rounds[0].records[i] == round.records[i])) {
-                Fail("record " + std::to_string(i + 1) + " reads back otherwise:\n" +
-                     written.text);
+                Fail("record " + std::to_string(i + 1) + " reads back otherwise:\n" + written.text);
             }
         }
     }
