@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "lookahead.h"
 #include "matching.h"
 
 namespace vandrel::tourney {
@@ -303,10 +304,37 @@ std::vector<HostingTier> TiersWorthTrying(const Field& field) {
     return {HostingTier::kAll, HostingTier::kHostPairs, HostingTier::kAny};
 }
 
+// Rounds of a small field are chosen by a search some rounds deep; every hosting tier
+// that has a round at all is offered to it, the whole field last.
+Mates LookingAhead(const Field& field, const std::vector<std::uint8_t>& due, SeededRandom& random) {
+    std::vector<GroupGraph> choices;
+    for (const HostingTier tier : TiersWorthTrying(field)) {
+        GroupGraph graph = field.Graph(due, tier, true);
+        if (Perfect(MaximumMatching(graph, random))) {
+            choices.push_back(std::move(graph));
+        } else if (tier == HostingTier::kAny) {
+            return {};
+        }
+    }
+    FutureRounds future;
+    future.players = field.PlayerCount();
+    future.maySitOut = field.AllWhoMaySitOut();
+    for (Vertex v = 0; v < field.PlayerCount(); ++v) {
+        future.freeRounds.push_back(field.StandingOf(v).freeRounds);
+    }
+    return LookAhead(choices, future, random);
+}
+
 // A round keeping rules 1-3, the look-ahead and hosting as far as they go; empty if
 // rules 1-3 cannot hold.
 Mates KeepingRules(const Field& field, SeededRandom& random) {
     const std::vector<std::uint8_t> due = field.DueToSitOut();
+    if (field.VertexCount() <= kMostLookAheadVertices) {
+        Mates mates = LookingAhead(field, due, random);
+        if (!mates.empty()) {
+            return mates;
+        }
+    }
     constexpr int kTriesPerTier = 4;
     Mates fallback;
     for (const HostingTier tier : TiersWorthTrying(field)) {
