@@ -121,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Players who left are no longer anyone's concern, and the organiser hears how many names
-// were left out, or that none of the earlier rounds' names is on the roster at all.
+// were left out, or that none of the earlier rounds' names is on the roster at all. A text
+// line that reads several ways counts only the names that every reading holds: "Xia" may
+// be the start of a player named "Xia (need a host)".
 TEST(Avoid, NamesNotOnTheRosterAreLeftOutAndCounted) {
     const std::string gone =
         WriteFile("gone.txt", "Zed vs. Anna\nYan vs. Xia (need a host)\nWu gets a free round.\n");
@@ -129,7 +131,7 @@ TEST(Avoid, NamesNotOnTheRosterAreLeftOutAndCounted) {
     const CliOutcome o = RunCli({"--seed", "0", "--avoid", gone, "--format", "csv"}, roster);
     EXPECT_EQ(o.exit, 0);
     EXPECT_EQ(o.err,
-              "vandrel-cli: 4 names of the earlier rounds are not on the roster and were left "
+              "vandrel-cli: 3 names of the earlier rounds are not on the roster and were left "
               "out\nseed: 0\n");
     const PrintedRound round = ReadCsvRound(o.out);
     EXPECT_EQ(round.pairs.size(), 2U);
