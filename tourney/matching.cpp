@@ -177,18 +177,27 @@ public:
     Augmenter(const GroupGraph& graph, Mates& mates)
         : graph_(graph),
           mates_(mates),
-          parent_(graph.VertexCount()),
+          parent_(graph.VertexCount(), kNoVertex),
           base_(graph.VertexCount()),
-          even_(graph.VertexCount()),
-          inBlossom_(graph.VertexCount()),
-          seen_(graph.VertexCount(), 0) {}
+          even_(graph.VertexCount(), 0),
+          seen_(graph.VertexCount(), 0),
+          settled_(graph.VertexCount(), 0) {
+        for (Vertex i = 0; i < graph.VertexCount(); ++i) {
+            base_[i] = i;
+        }
+    }
 
     // Grows the matching by one along a path from `root`; false if there is none. A vertex
     // with no path now has none after later augmentations either, so one try each is
-    // enough.
+    // enough; and no later path passes through the tree of a search that failed, so its
+    // vertices are left out of later searches, which keeps a graph with many unmatched
+    // vertices from being searched whole again and again.
     bool Augment(Vertex root) {
         Vertex end = FindPath(root);
         if (end == kNoVertex) {
+            for (const Vertex v : tree_) {
+                settled_[v] = 1;
+            }
             return false;
         }
         while (end != kNoVertex) {
@@ -202,33 +211,44 @@ public:
     }
 
 private:
-    Vertex FindPath(Vertex root) {
-        const std::size_t n = graph_.VertexCount();
-        std::fill(parent_.begin(), parent_.end(), kNoVertex);
-        std::fill(even_.begin(), even_.end(), 0);
-        for (Vertex i = 0; i < n; ++i) {
-            base_[i] = i;
+    // Labels are cleared only where the last search set them, so that the many short
+    // searches of a nearly complete graph cost what they visit, not the whole graph each.
+    void ClearTree() {
+        for (const Vertex v : tree_) {
+            parent_[v] = kNoVertex;
+            even_[v] = 0;
+            base_[v] = v;
         }
+        tree_.clear();
+    }
+
+    void AddEven(Vertex v) {
+        even_[v] = 1;
+        queue_.push_back(v);
+        tree_.push_back(v);
+    }
+
+    Vertex FindPath(Vertex root) {
+        ClearTree();
         queue_.clear();
-        even_[root] = 1;
-        queue_.push_back(root);
+        AddEven(root);
         for (std::size_t head = 0; head < queue_.size(); ++head) {
             const Vertex v = queue_[head];
             Vertex found = kNoVertex;
             graph_.AnyNeighbour(v, [&](Vertex u) {
-                if (base_[v] == base_[u] || mates_[v] == u) {
+                if (settled_[u] != 0 || mates_[v] == u || Base(v) == Base(u)) {
                     return false;
                 }
                 if (u == root || (mates_[u] != kNoVertex && parent_[mates_[u]] != kNoVertex)) {
                     ShrinkBlossom(v, u);
                 } else if (parent_[u] == kNoVertex) {
                     parent_[u] = v;
+                    tree_.push_back(u);
                     if (mates_[u] == kNoVertex) {
                         found = u;
                         return true;
                     }
-                    even_[mates_[u]] = 1;
-                    queue_.push_back(mates_[u]);
+                    AddEven(mates_[u]);
                 }
                 return false;
             });
@@ -239,19 +259,34 @@ private:
         return kNoVertex;
     }
 
+    // The base of the blossom v is in (v itself when in none): blossoms are sets that merge,
+    // kept as a union-find forest whose roots are the bases, so that shrinking a blossom
+    // costs the length of its cycle, not a pass over the whole tree.
+    Vertex Base(Vertex v) {
+        Vertex root = v;
+        while (base_[root] != root) {
+            root = base_[root];
+        }
+        while (base_[v] != root) {
+            const Vertex next = base_[v];
+            base_[v] = root;
+            v = next;
+        }
+        return root;
+    }
+
     // v and u are both even: the cycle through their common ancestor becomes one vertex.
+    // Both paths are walked with the bases as they were, then merged.
     void ShrinkBlossom(Vertex v, Vertex u) {
         const Vertex common = CommonBase(v, u);
-        std::fill(inBlossom_.begin(), inBlossom_.end(), 0);
+        onCycle_.clear();
         MarkPath(v, common, u);
         MarkPath(u, common, v);
-        for (Vertex i = 0; i < graph_.VertexCount(); ++i) {
-            if (inBlossom_[base_[i]] != 0) {
-                base_[i] = common;
-                if (even_[i] == 0) {
-                    even_[i] = 1;
-                    queue_.push_back(i);
-                }
+        for (const Vertex w : onCycle_) {
+            base_[Base(w)] = common;
+            if (even_[w] == 0) {
+                even_[w] = 1;
+                queue_.push_back(w);
             }
         }
     }
@@ -259,7 +294,7 @@ private:
     Vertex CommonBase(Vertex a, Vertex b) {
         ++stamp_;
         for (;;) {
-            a = base_[a];
+            a = Base(a);
             seen_[a] = stamp_;
             if (mates_[a] == kNoVertex) {
                 break;
@@ -267,7 +302,7 @@ private:
             a = parent_[mates_[a]];
         }
         for (;;) {
-            b = base_[b];
+            b = Base(b);
             if (seen_[b] == stamp_) {
                 return b;
             }
@@ -275,13 +310,16 @@ private:
         }
     }
 
+    // Walks from v up to the common base, pointing the parents round the cycle and noting
+    // its vertices.
     void MarkPath(Vertex v, Vertex common, Vertex child) {
-        while (base_[v] != common) {
-            inBlossom_[base_[v]] = 1;
-            inBlossom_[base_[mates_[v]]] = 1;
+        while (Base(v) != common) {
+            const Vertex odd = mates_[v];
+            onCycle_.push_back(v);
+            onCycle_.push_back(odd);
             parent_[v] = child;
-            child = mates_[v];
-            v = parent_[mates_[v]];
+            child = odd;
+            v = parent_[odd];
         }
     }
 
@@ -290,10 +328,12 @@ private:
     std::vector<Vertex> parent_;
     std::vector<Vertex> base_;
     std::vector<std::uint8_t> even_;
-    std::vector<std::uint8_t> inBlossom_;
     std::vector<std::uint64_t> seen_;
     std::uint64_t stamp_ = 0;
+    std::vector<std::uint8_t> settled_;  // in the tree of a failed search
     std::vector<Vertex> queue_;
+    std::vector<Vertex> tree_;  // every vertex the current search labelled
+    std::vector<Vertex> onCycle_;
 };
 
 }  // namespace

@@ -147,9 +147,11 @@ Past ReadPast(std::span<const RosterPlayer> roster, const History& history) {
 
 // --- The field: who may meet whom this round.
 
-// Hosting steps kept in line, strictest first: no two players on the same side of zero meet
-// (so that the one who hosts moves towards zero), and, when hosts outnumber the rest, the
-// hosts who meet a player who cannot host are those who have not hosted more than guested.
+// Hosting kept in line, strictest first: no two hosts on the same side of the hosts' mean
+// balance meet (the one below hosts and moves up, the other down), and, when hosts outnumber
+// the rest, the hosts who meet a player who cannot host are those not above the mean. When
+// everyone hosts the mean is zero, and the balances stay within one of it; with players who
+// cannot host the mean climbs every round, and the balances stay close to it.
 enum class HostingTier { kAny, kHostPairs, kAll };
 
 class Field {
@@ -222,8 +224,8 @@ public:
     }
 
 private:
-    // A player's group: host or not, may sit out or not, and the side of zero of their
-    // hosting balance. The sit-out vertex has a group of its own.
+    // A player's group: host or not, may sit out or not, and the side of the hosts' mean
+    // their hosting balance is on. The sit-out vertex has a group of its own.
     static constexpr std::uint8_t kSitOutGroup = 12;
     static std::uint8_t GroupOf(bool host, bool sitter, int side) {
         return static_cast<std::uint8_t>((host ? 0 : 6) + (sitter ? 3 : 0) + side);
@@ -256,10 +258,16 @@ bool Field::GroupsMeet(std::uint8_t a, std::uint8_t b, HostingTier tier) const {
 
 GroupGraph Field::Graph(const std::vector<std::uint8_t>& sitters, HostingTier tier,
                         bool avoidMet) const {
+    // Balance against mean, as balance * hosts against the sum: no fractions.
+    std::int64_t sum = 0;
+    for (Vertex v = 0; v < PlayerCount(); ++v) {
+        sum += canHost_[v] ? Balance(v) : 0;
+    }
+    const auto hosts = static_cast<std::int64_t>(hosts_);
     std::vector<std::uint8_t> groups(VertexCount(), kSitOutGroup);
     for (Vertex v = 0; v < PlayerCount(); ++v) {
-        const std::int64_t balance = Balance(v);
-        const int side = balance < 0 ? 0 : balance == 0 ? 1 : 2;
+        const std::int64_t scaled = Balance(v) * hosts;
+        const int side = !canHost_[v] || scaled == sum ? 1 : scaled < sum ? 0 : 2;
         groups[v] = GroupOf(canHost_[v], sitters[v] != 0, side);
     }
     GroupGraph graph(std::move(groups));
