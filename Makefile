@@ -7,7 +7,8 @@ SHELL := /bin/bash
 BUILD := build
 WINE_SESSION := tests/wine/session.sh $(BUILD)/wine-prefix
 
-NATIVE_PACKAGES := cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev time python3
+NATIVE_PACKAGES := cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev time python3 \
+	python3-networkx
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
 FUZZ_SECONDS ?= 60
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
