@@ -46,6 +46,8 @@ int ErrnoOf(DWORD error) {
             return EEXIST;
         case ERROR_FILENAME_EXCED_RANGE:
             return ENAMETOOLONG;
+        case ERROR_DIRECTORY:
+            return ENOTDIR;
         default:
             return EIO;
     }
@@ -75,6 +77,22 @@ void SetTemporaryPath(std::wstring path) {
     ::EnterCriticalSection(&gTemporaryLock);
     gTemporaryPath = std::move(path);
     ::LeaveCriticalSection(&gTemporaryLock);
+}
+
+// `path` made absolute, with backslashes only. Wine's ReplaceFileW refuses a path without a
+// directory or with forward slashes (ERROR_DIRECTORY); Windows takes these too.
+std::wstring FullPath(const std::wstring& path) {
+    const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) {
+        return path;
+    }
+    std::wstring full(size, L'\0');
+    const DWORD length = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) {
+        return path;
+    }
+    full.resize(length);
+    return full;
 }
 
 // The directory part of `path` with its separator ("C:", "dir\\"), or nothing.
@@ -216,8 +234,8 @@ int CommitTemporary(TemporaryFile& temporary, const std::string& target) {
     int error = ::FlushFileBuffers(handle) != 0 ? 0 : ErrnoOf(::GetLastError());
     ::_close(temporary.fd);
     temporary.fd = -1;
-    const std::wstring from = Wide(temporary.path);
-    const std::wstring to = Wide(target);
+    const std::wstring from = FullPath(Wide(temporary.path));
+    const std::wstring to = FullPath(Wide(target));
     if (error == 0) {
         // ReplaceFileW keeps the replaced file's attributes, security descriptor and creation
         // time; a new file is moved into place. MOVEFILE_WRITE_THROUGH returns once the move
