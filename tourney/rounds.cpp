@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "lookahead.h"
+#include "exhaustive.h"
 #include "matching.h"
 
 namespace vandrel::tourney {
@@ -372,17 +372,14 @@ std::size_t Repeats(const Field& field, const Mates& mates) {
     return repeats;
 }
 
-// The round with the fewest repeated pairs when the sit-out is one of `sitters`: as many
-// new pairs as a maximum matching of new pairs holds, completed with pairs that met.
-// Returns the round and the fewest repeats any round could have (a bound the round's own
-// count meets, or exceeds when the completion cannot keep every new pair).
-std::pair<Mates, std::size_t> FewestRepeats(const Field& field,
-                                            const std::vector<std::uint8_t>& sitters,
-                                            SeededRandom& random) {
+// A round with few repeated pairs when the sit-out is one of `sitters`: as many new pairs as
+// a maximum matching of new pairs holds, completed with pairs that met. That many new pairs
+// is as many as any round can have, but the completion may have to give some of them up.
+Mates FewRepeats(const Field& field, const std::vector<std::uint8_t>& sitters,
+                 SeededRandom& random) {
     Mates mates = MaximumMatching(field.Graph(sitters, HostingTier::kAny, true), random);
-    const std::size_t fewest = field.VertexCount() / 2 - PairCount(mates);
     GrowMatching(field.Graph(sitters, HostingTier::kAny, false), mates);
-    return {std::move(mates), fewest};
+    return mates;
 }
 
 struct Chosen {
@@ -391,22 +388,42 @@ struct Chosen {
     std::size_t repeatedFreeRounds = 0;
 };
 
+Chosen Counted(const Field& field, Mates mates, const std::vector<std::uint8_t>& due) {
+    Chosen chosen{std::move(mates), 0, 0};
+    chosen.repeatedPairs = Repeats(field, chosen.mates);
+    if (field.Odd()) {
+        chosen.repeatedFreeRounds = due[chosen.mates[field.SitOutVertex()]] != 0 ? 0 : 1;
+    }
+    return chosen;
+}
+
+// The round with the fewest repeated pairs, then the fewest repeated free rounds: the better
+// of a round with the sitter due and one with any who may sit out; in a small field, then,
+// the cheapest round there is, counting a repeated pair dearer than any free round.
 Chosen WithRepeats(const Field& field, SeededRandom& random) {
     const std::vector<std::uint8_t> due = field.DueToSitOut();
-    auto [dueMates, dueBound] = FewestRepeats(field, due, random);
-    const std::size_t dueRepeats = Repeats(field, dueMates);
-    Chosen chosen{std::move(dueMates), dueRepeats, 0};
-    if (!field.Odd() || chosen.repeatedPairs == 0) {
-        return chosen;
+    Chosen chosen = Counted(field, FewRepeats(field, due, random), due);
+    if (field.Odd() && chosen.repeatedPairs > 0) {
+        Chosen any = Counted(field, FewRepeats(field, field.AllWhoMaySitOut(), random), due);
+        if (any.repeatedPairs < chosen.repeatedPairs) {
+            chosen = std::move(any);
+        }
     }
-    auto [anyMates, anyBound] = FewestRepeats(field, field.AllWhoMaySitOut(), random);
-    const std::size_t anyRepeats = Repeats(field, anyMates);
-    if (anyRepeats < chosen.repeatedPairs) {
-        const Vertex sitter = anyMates[field.SitOutVertex()];
-        chosen = {std::move(anyMates), anyRepeats, due[sitter] != 0 ? 0u : 1u};
+    if (field.VertexCount() <= kMostLookAheadVertices) {
+        const Vertex sitOut = field.SitOutVertex();
+        const auto cost = [&](Vertex u, Vertex v) {
+            if (u == sitOut || v == sitOut) {
+                return due[u == sitOut ? v : u] != 0 ? 0 : 1;
+            }
+            return field.Met(u, v) ? 2 : 0;
+        };
+        bool exact = false;
+        chosen = Counted(
+            field,
+            CheapestPerfectMatching(field.Graph(field.AllWhoMaySitOut(), HostingTier::kAny, false),
+                                    cost, std::move(chosen.mates), exact),
+            due);
     }
-    (void)dueBound;
-    (void)anyBound;
     return chosen;
 }
 
