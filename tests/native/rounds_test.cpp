@@ -305,6 +305,25 @@ TEST(NextRound, TheSeedChoosesAmongEquallyGoodRounds) {
     EXPECT_GE(draws.size(), 36u);
 }
 
+// One round written out. Nothing in a decision depends on the platform (no library
+// shuffle or distribution, no unordered iteration, no floating point), so libstdc++, MinGW
+// and Emscripten give this same round; a change here changes every later round a seed gives.
+TEST(NextRound, GivesThisRoundForThisSeed) {
+    const Players players("hhnhhnhhnhh");
+    const History history{{}, {players.Round({{0, 2}, {1, 5}, {3, 8}, {4, 6}, {7, 9}}, {10})}};
+    const NextRoundResult result = NextRound(players.Roster(), history, 20261215, false);
+    ASSERT_TRUE(result.found);
+    const std::vector<std::pair<std::size_t, std::size_t>> expected = {
+        {9, 0}, {6, 1}, {10, 4}, {7, 8}, {3, 2}};
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    for (const RoundPair& pair : result.round.pairs) {
+        pairs.emplace_back(pair.host, pair.guest);
+        EXPECT_FALSE(pair.needsHost);
+    }
+    EXPECT_EQ(pairs, expected);
+    EXPECT_EQ(result.round.freeRound, std::optional<std::size_t>(5));
+}
+
 // Plays `rounds` rounds; returns how many were found before the first refusal, and each
 // player's hosted count.
 struct Played {
