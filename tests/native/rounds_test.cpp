@@ -110,6 +110,9 @@ struct ForcedCase {
 
 TEST(NextRound, FindsTheOneRoundThatKeepsTheRules) {
     const std::vector<ForcedCase> cases = {
+        {"a host alone sits out", "h", {}, {}, {}, 0},
+        {"a player who cannot host alone sits out", "n", {}, {}, {}, 0},
+        {"two who cannot host meet, needing a host", "nn", {}, {}, {{0, 1}}, std::nullopt},
         {"the one perfect matching left",
          "hhhh",
          {{{0, 1}, {2, 3}}, {{0, 2}, {1, 3}}},
@@ -170,6 +173,13 @@ struct RefusedCase {
     std::size_t repeatedPairs;
     std::size_t repeatedFreeRounds;
 };
+
+TEST(NextRound, GivesAnEmptyRosterAnEmptyRound) {
+    const NextRoundResult result = NextRound({}, History{}, 1, false);
+    EXPECT_TRUE(result.found);
+    EXPECT_TRUE(result.round.pairs.empty());
+    EXPECT_FALSE(result.round.freeRound);
+}
 
 TEST(NextRound, RefusesWithTheFewestRepeats) {
     const std::vector<RefusedCase> cases = {
