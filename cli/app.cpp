@@ -196,8 +196,8 @@ Drawn Draw(const Options& options, const EarlierRounds& earlier) {
             drawn.avoided = false;
             return drawn;
         }
+        draw::Clear();  // first, so that the pairing lines of the draw refused are never made
         intake::Clear();
-        draw::Clear();
         for (std::size_t i = 0; i < entries.Size(); ++i) {
             intake::TakeLine(entries[i]);
         }

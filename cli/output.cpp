@@ -65,10 +65,22 @@ std::string JsonString(std::string_view text) {
     return quoted;
 }
 
+// The engine's pairing lines, written from the matches as they go out rather than made
+// first as a list: a million names would otherwise be copied once more.
 void WriteText(std::string_view lineBreak, BufferedWriter& out) {
-    const NameList& lines = draw::PairingLines();
-    for (std::size_t i = 0; i < lines.Size(); ++i) {
-        out.Write(lines[i]);
+    for (std::size_t k = 0; k < draw::MatchCount(); ++k) {
+        const draw::Match match = draw::MatchAt(k);
+        out.Write(match.host);
+        out.Write(draw::kVersus);
+        out.Write(match.guest);
+        if (match.needsHost) {
+            out.Write(draw::kNeedHost);
+        }
+        out.Write(lineBreak);
+    }
+    if (const std::string_view free = draw::FreeRoundPlayer(); !free.empty()) {
+        out.Write(free);
+        out.Write(draw::kFreeRound);
         out.Write(lineBreak);
     }
 }

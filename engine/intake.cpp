@@ -64,6 +64,7 @@ NameList& RosterForRewrite() {
 }  // namespace detail
 
 void Clear() {
+    draw::detail::SettlePairingLines();
     roster.Clear();
     duplicateList.Clear();
     rosterIndex.Release();
@@ -105,6 +106,7 @@ void TakeLine(std::string_view entry) {
 
     // An earlier entry with the same base name lists the base name, once.
     if (rosterIndexStale) {
+        draw::detail::SettlePairingLines();
         RebuildRosterIndex();
     }
     rosterIndex.ReserveFor(rosterIndex.Size() + 1);
