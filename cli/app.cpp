@@ -140,7 +140,7 @@ bool ReadEarlierRounds(const Options& options, const Streams& streams, EarlierRo
 bool TakeRoster(std::string_view text, const std::string& source, const Streams& streams) {
     intake::Clear();
     draw::Clear();
-    const PlayersTaken taken = TakePlayers(text);
+    const PlayersTaken taken = TakePlayers(text, /*dropTaken=*/true);
     if (!taken.badText.Ok()) {
         const std::string where =
             "vandrel-cli: line " + std::to_string(taken.badLine) + " of " + source;
