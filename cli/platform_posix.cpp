@@ -59,9 +59,7 @@ const char* MapForReading(int fd, std::size_t size) {
     return bytes == MAP_FAILED ? nullptr : static_cast<const char*>(bytes);
 }
 
-void Unmap(const char* bytes, std::size_t size) {
-    ::munmap(const_cast<char*>(bytes), size);
-}
+void Unmap(const char* bytes, std::size_t size) { ::munmap(const_cast<char*>(bytes), size); }
 
 void DropPages(const char* bytes, std::size_t size) {
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));

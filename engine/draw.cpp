@@ -49,10 +49,9 @@ void AppendPairingLines() {
     const std::size_t flagged = pairs > hosts ? pairs - hosts : 0;
     const std::string_view freeRound = FreeRoundPlayer();
     const bool odd = !freeRound.empty();
-    pairingLines.Reserve(pairs + (odd ? 1 : 0), intake::Roster().ByteSize() +
-                                                    pairs * kVersus.size() +
-                                                    flagged * kNeedHost.size() +
-                                                    (odd ? kFreeRound.size() : 0));
+    pairingLines.Reserve(pairs + (odd ? 1 : 0),
+                         intake::Roster().ByteSize() + pairs * kVersus.size() +
+                             flagged * kNeedHost.size() + (odd ? kFreeRound.size() : 0));
     std::string line;
     for (std::size_t k = 0; k < pairs; ++k) {
         const Match match = MatchAt(k);
