@@ -62,10 +62,11 @@ bool PositionIndex::Fits(std::size_t count, std::size_t slots) {
     return count <= slots / 10 * 7 + slots % 10 * 7 / 10;
 }
 
-PositionIndex::Layout PositionIndex::LayoutFor(std::size_t count, std::size_t positionLimit) {
+PositionIndex::Layout PositionIndex::LayoutFor(std::size_t count, std::size_t positionLimit,
+                                               std::size_t minimumSlots) {
     std::size_t slots = 16;
     unsigned bits = 4;
-    while (!Fits(count, slots)) {
+    while (!Fits(count, slots) || slots < minimumSlots) {
         if (bits == 32) {
             throw std::length_error("vandrel: too many names for the duplicate index");
         }
@@ -83,10 +84,15 @@ PositionIndex::Layout PositionIndex::LayoutFor(std::size_t count, std::size_t po
 }
 
 bool PositionIndex::ReserveFor(std::size_t count, std::size_t positionLimit) {
-    if (!slots_.empty() && Fits(count, slots_.size()) && positionLimit <= PositionLimit()) {
+    const bool roomy = !slots_.empty() && Fits(count, slots_.size());
+    if (roomy && positionLimit <= PositionLimit()) {
         return false;
     }
-    const Layout layout = LayoutFor(count, positionLimit);
+    // A table that has to grow takes four times the slots: filled one position at a time,
+    // it is then filled again for a third of its positions in all, rather than once more
+    // for every position as with doubling. A first reservation gets what it asks for.
+    const std::size_t minimumSlots = roomy ? slots_.size() : slots_.size() * 4;
+    const Layout layout = LayoutFor(count, positionLimit, minimumSlots);
     std::vector<std::uint32_t>(layout.slots, 0).swap(slots_);
     size_ = 0;
     shift_ = layout.shift;

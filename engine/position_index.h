@@ -89,7 +89,7 @@ private:
     };
 
     static bool Fits(std::size_t count, std::size_t slots);
-    static Layout LayoutFor(std::size_t count, std::size_t positionLimit);
+    static Layout LayoutFor(std::size_t count, std::size_t positionLimit, std::size_t minimumSlots);
     // The tag is the hash's low bits, which its home slot (its top bits) does not use while
     // the table has no more than 2^positionBits slots. None with 32 position bits.
     static std::uint32_t HashTag(std::uint32_t hash, unsigned positionBits) {
