@@ -14,6 +14,8 @@ FUZZ_SECONDS ?= 60
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
 	xvfb xauth xdotool xclip imagemagick zip
 RELEASE_PACKAGES := dpkg-dev fakeroot man-db devscripts lintian mandoc
+# The benchmarks' profile (bench/profile.sh).
+BENCH_PACKAGES := linux-perf
 
 # The version lives in project() in CMakeLists.txt.
 VERSION := $(shell sed -n "s/^project.Vandrel VERSION \([0-9.]*\).*/\1/p" CMakeLists.txt)
@@ -30,7 +32,7 @@ WEB_DIST_ZIP := $(BUILD)/dist/Vandrel-$(VERSION)-web.zip
 	deps clean screenshots \
 	fuzz fuzz-build test-fuzz deps-fuzz \
 	web test-web deps-web web-dist web-screenshot bench-web \
-	dist deps-release test-release bench
+	dist deps-release test-release bench deps-bench
 
 all: native windows web
 
@@ -68,7 +70,10 @@ deps-npm:
 deps-release:
 	$(call install_missing,$(RELEASE_PACKAGES))
 
-deps: deps-native deps-fuzz deps-windows deps-release deps-web
+deps-bench:
+	$(call install_missing,$(BENCH_PACKAGES))
+
+deps: deps-native deps-fuzz deps-windows deps-release deps-web deps-bench
 
 native: deps-native
 	cmake --preset native
@@ -148,9 +153,10 @@ web-screenshot: web
 bench-web: native web
 	node bench/web/paste_100k.mjs
 
-bench: native windows bench-web
+bench: native windows bench-web deps-bench
 	bench/cli_vs_sort.sh
 	bench/cli_memory.sh
+	bench/profile.sh
 	$(BUILD)/native/bin/vandrel_bench
 	$(WINE_SESSION) bench/windows/run.sh
 

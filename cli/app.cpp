@@ -225,8 +225,8 @@ int Pairings(const Options& options, const Streams& streams) {
     const auto readSeed = [&] {
         return options.seed.has_value() ? *options.seed : platform::MillisecondsSinceBoot();
     };
-    const tourney::Generated generated = tourney::Generate(
-        tourney::TextLines(text->View()), readSeed, {&history, options.allowRepeats});
+    const tourney::Generated generated =
+        tourney::Generate(DroppingLines(text->View()), readSeed, {&history, options.allowRepeats});
     text.reset();  // intake holds copies of the names
     SayRendered(streams.err, generated.warning.empty() ? "" : "warning: " + generated.warning);
     for (std::size_t at = 0; at < generated.notice.size();) {

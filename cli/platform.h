@@ -26,6 +26,15 @@ void Close(int fd);
 
 // The size of the regular file open as `fd`, or -1 for anything else (a pipe, a terminal).
 long long RegularFileSize(int fd);
+// Maps the `size` bytes of the regular file open as `fd` for reading; nullptr when it
+// cannot (the caller reads the file instead). The bytes stay valid until Unmap, even after
+// `fd` is closed.
+const char* MapForReading(int fd, std::size_t size);
+void Unmap(const char* bytes, std::size_t size);
+// Says that the pages wholly inside the `size` bytes at `bytes` (a mapping, or memory from
+// operator new) will not be read again, so that the system may take them back. Reading
+// them afterwards gives the file's bytes again for a mapping, zeros for memory.
+void DropPages(const char* bytes, std::size_t size);
 // Reads up to `size` bytes: the count read, 0 at the end, or -1.
 long long ReadSome(int fd, char* buffer, std::size_t size);
 // Writes up to `size` bytes: the count written, or -1.

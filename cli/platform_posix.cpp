@@ -1,10 +1,12 @@
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -111,6 +113,26 @@ long long RegularFileSize(int fd) {
         return -1;
     }
     return info.st_size;
+}
+
+const char* MapForReading(int fd, std::size_t size) {
+    if (size == 0) {
+        return nullptr;
+    }
+    void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    return bytes == MAP_FAILED ? nullptr : static_cast<const char*>(bytes);
+}
+
+void Unmap(const char* bytes, std::size_t size) { ::munmap(const_cast<char*>(bytes), size); }
+
+void DropPages(const char* bytes, std::size_t size) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(bytes);
+    const std::uintptr_t first = (begin + page - 1) / page * page;
+    const std::uintptr_t last = (begin + size) / page * page;
+    if (first < last) {
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+    }
 }
 
 long long ReadSome(int fd, char* buffer, std::size_t size) {

@@ -138,6 +138,13 @@ long long RegularFileSize(int fd) {
     return info.st_size;
 }
 
+// Windows reads the file: the command line's speed is measured on Linux.
+const char* MapForReading(int /*fd*/, std::size_t /*size*/) { return nullptr; }
+
+void Unmap(const char* /*bytes*/, std::size_t /*size*/) {}
+
+void DropPages(const char* /*bytes*/, std::size_t /*size*/) {}
+
 long long ReadSome(int fd, char* buffer, std::size_t size) {
     return ::_read(fd, buffer, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
 }

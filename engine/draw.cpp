@@ -10,6 +10,8 @@
 namespace vandrel::draw {
 namespace {
 
+using detail::SettlePairingLines;
+
 constexpr std::string_view kLineBreak = "\r\n";
 constexpr int kExchangeAttempts = 1000;
 
@@ -17,6 +19,10 @@ constexpr int kExchangeAttempts = 1000;
 NameList hostsList;
 NameList nonHostsList;
 NameList pairingLines;
+// Pair leaves its lines to be written when first read: a front end that writes the
+// matches itself never pays for a second copy of every name. The lines are written
+// before anything changes the draw order or the hosts list they are made from.
+bool pairingLinesPending = false;
 
 bool IsNonHost(std::string_view entry) {
     return !entry.empty() && entry.back() == intake::kHostMarker;
@@ -36,15 +42,56 @@ void Stir(NameList& list, Generator& generator) {
     }
 }
 
+// Appends the pairing lines of the draw order: the matches, then the free round.
+void AppendPairingLines() {
+    const std::size_t pairs = MatchCount();
+    const std::size_t hosts = hostsList.Size();
+    const std::size_t flagged = pairs > hosts ? pairs - hosts : 0;
+    const std::string_view freeRound = FreeRoundPlayer();
+    const bool odd = !freeRound.empty();
+    pairingLines.Reserve(pairs + (odd ? 1 : 0),
+                         intake::Roster().ByteSize() + pairs * kVersus.size() +
+                             flagged * kNeedHost.size() + (odd ? kFreeRound.size() : 0));
+    std::string line;
+    for (std::size_t k = 0; k < pairs; ++k) {
+        const Match match = MatchAt(k);
+        line.assign(match.host);
+        line.append(kVersus);
+        line.append(match.guest);
+        if (match.needsHost) {
+            line.append(kNeedHost);
+        }
+        pairingLines.Append(line);
+    }
+    if (odd) {
+        line.assign(freeRound);
+        line.append(kFreeRound);
+        pairingLines.Append(line);
+    }
+}
+
 }  // namespace
+
+namespace detail {
+
+void SettlePairingLines() {
+    if (pairingLinesPending) {
+        pairingLinesPending = false;
+        AppendPairingLines();
+    }
+}
+
+}  // namespace detail
 
 void Clear() {
     hostsList.Clear();
     nonHostsList.Clear();
     pairingLines.Clear();
+    pairingLinesPending = false;
 }
 
 void Split() {
+    SettlePairingLines();
     intake::detail::ReleaseRosterIndex();
     const NameList& roster = intake::Roster();
     std::size_t nonHosts = 0;
@@ -72,8 +119,8 @@ void Shuffle(std::uint32_t seed) {
 }
 
 void Pair() {
+    SettlePairingLines();
     // The roster becomes the draw order: the hosts, then the non-hosts.
-    const std::size_t hosts = hostsList.Size();
     NameList& order = intake::detail::RosterForRewrite();
     order.Clear();
     order.Reserve(hostsList.Size() + nonHostsList.Size(), 0);
@@ -82,31 +129,7 @@ void Pair() {
             order.AppendFrom(*list, i, (*list)[i].size());
         }
     }
-
-    // The pairing lines: the matches, then the free round.
-    const std::size_t pairs = MatchCount();
-    const std::size_t flagged = pairs > hosts ? pairs - hosts : 0;
-    const std::string_view freeRound = FreeRoundPlayer();
-    const bool odd = !freeRound.empty();
-    pairingLines.Reserve(pairs + (odd ? 1 : 0), order.ByteSize() + pairs * kVersus.size() +
-                                                    flagged * kNeedHost.size() +
-                                                    (odd ? kFreeRound.size() : 0));
-    std::string line;
-    for (std::size_t k = 0; k < pairs; ++k) {
-        const Match match = MatchAt(k);
-        line.assign(match.host);
-        line.append(kVersus);
-        line.append(match.guest);
-        if (match.needsHost) {
-            line.append(kNeedHost);
-        }
-        pairingLines.Append(line);
-    }
-    if (odd) {
-        line.assign(freeRound);
-        line.append(kFreeRound);
-        pairingLines.Append(line);
-    }
+    pairingLinesPending = true;
 }
 
 // The draw order pairs from the outside in; the player in the middle of an odd count gets
@@ -134,9 +157,13 @@ const NameList& HostsList() { return hostsList; }
 
 const NameList& NonHostsList() { return nonHostsList; }
 
-const NameList& PairingLines() { return pairingLines; }
+const NameList& PairingLines() {
+    SettlePairingLines();
+    return pairingLines;
+}
 
 std::string PairingText() {
+    SettlePairingLines();
     std::string text;
     text.reserve(pairingLines.ByteSize() + pairingLines.Size() * kLineBreak.size());
     for (std::size_t i = 0; i < pairingLines.Size(); ++i) {

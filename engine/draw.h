@@ -23,7 +23,10 @@ void Clear();
 void Split();
 // Seeds the thread's generator and stirs the hosts list, then the non-hosts list.
 void Shuffle(std::uint32_t seed);
-// Rewrites the roster as the draw order and appends the pairing lines.
+// Rewrites the roster as the draw order and appends the pairing lines. The lines are
+// written out when first read (PairingLines, PairingText), or before intake or the draw
+// next changes a list, so that a front end that lays out the matches itself (MatchAt)
+// never pays for them.
 void Pair();
 
 // Split, then read the seed, then Shuffle and Pair: the seed is read after the split,

@@ -33,17 +33,38 @@ auto DuplicateAt() {
     return [](std::uint32_t position) { return duplicateList[position]; };
 }
 
-void RebuildRosterIndex() {
-    rosterIndex.Release();
-    rosterIndex.ReserveFor(roster.Size());
-    for (std::size_t position = 0; position < roster.Size(); ++position) {
-        const std::string_view base = BaseName(roster[position]);
-        const std::uint32_t hash = HashText(base);
-        const auto probe = rosterIndex.Find(base, hash, RosterBaseNameAt());
-        if (probe.position == PositionIndex::kNone) {
-            rosterIndex.Insert(probe, hash, static_cast<std::uint32_t>(position));
+// Records `position` in `index` unless an equal key is there already.
+template <class KeyAt>
+void Index(PositionIndex& index, std::uint32_t position, const KeyAt& keyAt) {
+    const std::string_view key = keyAt(position);
+    const std::uint32_t hash = HashText(key);
+    const auto probe = index.Find(key, hash, keyAt);
+    if (probe.position == PositionIndex::kNone) {
+        index.Insert(probe, hash, position);
+    }
+}
+
+// Makes room in the roster's index for `count` base names in all and for `entries` more
+// entries; an index that had to grow is filled again from the roster.
+void ReserveRosterIndex(std::size_t count, std::size_t entries) {
+    if (rosterIndex.ReserveFor(count, roster.Size() + entries)) {
+        for (std::size_t position = 0; position < roster.Size(); ++position) {
+            Index(rosterIndex, static_cast<std::uint32_t>(position), RosterBaseNameAt());
         }
     }
+}
+
+void ReserveDuplicateIndex() {
+    if (duplicateIndex.ReserveFor(duplicateIndex.Size() + 1, duplicateList.Size() + 1)) {
+        for (std::size_t position = 0; position < duplicateList.Size(); ++position) {
+            Index(duplicateIndex, static_cast<std::uint32_t>(position), DuplicateAt());
+        }
+    }
+}
+
+void RebuildRosterIndex() {
+    rosterIndex.Release();
+    ReserveRosterIndex(roster.Size(), 0);
     rosterIndexStale = false;
 }
 
@@ -64,6 +85,7 @@ NameList& RosterForRewrite() {
 }  // namespace detail
 
 void Clear() {
+    draw::detail::SettlePairingLines();
     roster.Clear();
     duplicateList.Clear();
     rosterIndex.Release();
@@ -82,7 +104,7 @@ void Reserve(std::size_t entries, std::size_t bytes) {
     try {
         roster.Reserve(entries, std::min(bytes, NameList::kMaxBytes - roster.ByteSize()));
         if (!rosterIndexStale) {
-            rosterIndex.ReserveFor(rosterIndex.Size() + entries);
+            ReserveRosterIndex(rosterIndex.Size() + entries, entries);
         }
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
@@ -105,12 +127,13 @@ void TakeLine(std::string_view entry) {
 
     // An earlier entry with the same base name lists the base name, once.
     if (rosterIndexStale) {
+        draw::detail::SettlePairingLines();
         RebuildRosterIndex();
     }
-    rosterIndex.ReserveFor(rosterIndex.Size() + 1);
+    ReserveRosterIndex(rosterIndex.Size() + 1, 1);
     const auto earlier = rosterIndex.Find(base, hash, RosterBaseNameAt());
     if (earlier.position != PositionIndex::kNone) {
-        duplicateIndex.ReserveFor(duplicateIndex.Size() + 1);
+        ReserveDuplicateIndex();
         const auto listed = duplicateIndex.Find(base, hash, DuplicateAt());
         if (listed.position == PositionIndex::kNone) {
             duplicateList.Append(base);

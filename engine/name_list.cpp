@@ -50,7 +50,9 @@ void NameList::AppendFrom(const NameList& source, std::size_t i, std::size_t len
     }
     const Span span{source.spans_[i].offset, static_cast<std::uint32_t>(length)};
     spans_.push_back(span);
-    bytes_ = source.bytes_;
+    if (bytes_ != source.bytes_) {  // spares a count up and down for every name
+        bytes_ = source.bytes_;
+    }
     textBytes_ += length;
 }
 
@@ -84,12 +86,6 @@ void NameList::Reserve(std::size_t count, std::size_t bytes) {
 void NameList::Swap(std::size_t i, std::size_t j) {
     assert(i < spans_.size() && j < spans_.size());
     std::swap(spans_[i], spans_[j]);
-}
-
-std::string_view NameList::operator[](std::size_t i) const {
-    assert(i < spans_.size());
-    const Span span = spans_[i];
-    return {bytes_->data() + span.offset, span.length};
 }
 
 std::vector<std::string> NameList::ToVector() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -38,7 +39,12 @@ public:
     // Exchanges the texts at positions i and j.
     void Swap(std::size_t i, std::size_t j);
 
-    [[nodiscard]] std::string_view operator[](std::size_t i) const;
+    // Inline: the draw reads every name several times.
+    [[nodiscard]] std::string_view operator[](std::size_t i) const {
+        assert(i < spans_.size());
+        const Span span = spans_[i];
+        return {bytes_->data() + span.offset, span.length};
+    }
     [[nodiscard]] std::size_t Size() const { return spans_.size(); }
     [[nodiscard]] bool Empty() const { return spans_.empty(); }
     // The bytes of all texts together.

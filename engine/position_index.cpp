@@ -36,11 +36,6 @@ std::uint64_t Mix(std::uint64_t h) {
     return h ^ (h >> 29);
 }
 
-// The table keeps its load at or below 7/10.
-bool Fits(std::size_t count, std::size_t slots) {
-    return count <= slots / 10 * 7 + slots % 10 * 7 / 10;
-}
-
 }  // namespace
 
 std::uint32_t HashText(std::string_view text) {
@@ -62,39 +57,54 @@ std::uint32_t HashText(std::string_view text) {
     return static_cast<std::uint32_t>(h >> 32);
 }
 
-void PositionIndex::ReserveFor(std::size_t count) {
-    std::size_t slots = slots_.empty() ? 16 : slots_.size();
-    unsigned bits = slots_.empty() ? 4 : 32 - shift_;
-    if (!slots_.empty() && Fits(count, slots)) {
-        return;
-    }
-    while (!Fits(count, slots)) {
+// The table keeps its load at or below 7/10.
+bool PositionIndex::Fits(std::size_t count, std::size_t slots) {
+    return count <= slots / 10 * 7 + slots % 10 * 7 / 10;
+}
+
+PositionIndex::Layout PositionIndex::LayoutFor(std::size_t count, std::size_t positionLimit,
+                                               std::size_t minimumSlots) {
+    std::size_t slots = 16;
+    unsigned bits = 4;
+    while (!Fits(count, slots) || slots < minimumSlots) {
         if (bits == 32) {
             throw std::length_error("vandrel: too many names for the duplicate index");
         }
         slots <<= 1;
         ++bits;
     }
-    std::vector<Slot> grown(slots, Slot{0, kNone});
-    const std::size_t mask = slots - 1;
-    const unsigned shift = 32 - bits;
-    for (const Slot& s : slots_) {
-        if (s.position != kNone) {
-            std::size_t slot = static_cast<std::size_t>(s.hash >> shift) & mask;
-            while (grown[slot].position != kNone) {
-                slot = (slot + 1) & mask;
-            }
-            grown[slot] = s;
-        }
+    unsigned positionBits = bits;
+    while (positionBits < 32 && (std::size_t{1} << positionBits) - 1 < positionLimit) {
+        ++positionBits;
     }
-    slots_ = std::move(grown);
-    shift_ = shift;
+    if ((std::size_t{1} << positionBits) - 1 < positionLimit) {
+        throw std::length_error("vandrel: too many names for the duplicate index");
+    }
+    return {slots, 32 - bits, positionBits};
+}
+
+bool PositionIndex::ReserveFor(std::size_t count, std::size_t positionLimit) {
+    const bool roomy = !slots_.empty() && Fits(count, slots_.size());
+    if (roomy && positionLimit <= PositionLimit()) {
+        return false;
+    }
+    // A table that has to grow takes four times the slots: filled one position at a time,
+    // it is then filled again for a third of its positions in all, rather than once more
+    // for every position as with doubling. A first reservation gets what it asks for.
+    const std::size_t minimumSlots = roomy ? slots_.size() : slots_.size() * 4;
+    const Layout layout = LayoutFor(count, positionLimit, minimumSlots);
+    std::vector<std::uint32_t>(layout.slots, 0).swap(slots_);
+    size_ = 0;
+    shift_ = layout.shift;
+    positionBits_ = layout.positionBits;
+    return true;
 }
 
 void PositionIndex::Release() {
-    std::vector<Slot>().swap(slots_);
+    std::vector<std::uint32_t>().swap(slots_);
     size_ = 0;
     shift_ = 32;
+    positionBits_ = 0;
 }
 
 }  // namespace vandrel::detail

@@ -13,9 +13,13 @@ namespace vandrel::detail {
 std::uint32_t HashText(std::string_view text);
 
 // A set of positions in a list of texts, looked up by a key derived from the text at
-// each position (the caller's `keyAt`). Open addressing with linear probing; each slot
-// holds the key's hash and the position (8 bytes), so a probe rarely has to look at the
-// list itself. The table does not own the list and never reads it except through keyAt.
+// each position (the caller's `keyAt`). Open addressing with linear probing. A slot is 4
+// bytes: the position (plus one; 0 marks a free slot) in its low bits and, in the bits
+// the positions leave free, a tag of the key's hash, so that a probe rarely has to look
+// at the list itself. Half the size of a slot that holds the whole hash: for a million
+// names the index takes 8 MiB rather than 16, and more of it stays in the caches. The
+// table does not own the list and never reads it except through keyAt; the caller fills
+// it again when it grows.
 class PositionIndex {
 public:
     static constexpr std::uint32_t kNone = UINT32_MAX;
@@ -25,23 +29,30 @@ public:
         std::uint32_t position;  // the position found, or kNone
     };
 
-    // Makes room so that `count` positions in all fit without growing the table. May
-    // throw (std::bad_alloc, std::length_error) and then leaves the index unchanged.
-    void ReserveFor(std::size_t count);
+    // Makes room so that `count` positions in all, each below `positionLimit`, fit without
+    // growing the table. Returns true when the table had to grow: it is then empty, and the
+    // caller inserts its positions again (in list order, which reads the texts in order,
+    // where the table's own order would read them at random). May throw (std::bad_alloc,
+    // std::length_error) and then leaves the index unchanged.
+    bool ReserveFor(std::size_t count, std::size_t positionLimit);
 
-    // Looks for a position whose key equals `key` (whose hash is `hash`). Call
-    // ReserveFor(Size() + 1) before, so that the table has a free slot.
+    // Looks for a position whose key equals `key` (whose hash is `hash`). Call ReserveFor
+    // before, so that the table has a free slot and room for the position to come.
     template <class KeyAt>
     [[nodiscard]] Probe Find(std::string_view key, std::uint32_t hash, const KeyAt& keyAt) const {
         const std::size_t mask = slots_.size() - 1;
+        const std::uint32_t tag = HashTag(hash, positionBits_);
         std::size_t slot = static_cast<std::size_t>(hash >> shift_) & mask;
         for (;;) {
-            const Slot& s = slots_[slot];
-            if (s.position == kNone) {
+            const std::uint32_t s = slots_[slot];
+            if (s == 0) {
                 return {slot, kNone};
             }
-            if (s.hash == hash && keyAt(s.position) == key) {
-                return {slot, s.position};
+            if (SlotTag(s, positionBits_) == tag) {
+                const std::uint32_t position = PositionOf(s, positionBits_);
+                if (keyAt(position) == key) {
+                    return {slot, position};
+                }
             }
             slot = (slot + 1) & mask;
         }
@@ -62,7 +73,7 @@ public:
     // Records `position` at the free slot that the last Find reported, with no change to
     // the index in between. Never throws.
     void Insert(const Probe& probe, std::uint32_t hash, std::uint32_t position) noexcept {
-        slots_[probe.slot] = Slot{hash, position};
+        slots_[probe.slot] = Encode(hash, position, positionBits_);
         ++size_;
     }
 
@@ -71,13 +82,37 @@ public:
     void Release();
 
 private:
-    struct Slot {
-        std::uint32_t hash;
-        std::uint32_t position;
+    struct Layout {
+        std::size_t slots;
+        unsigned shift;         // a hash's home slot is its top bits
+        unsigned positionBits;  // the low bits of a slot that hold its position plus one
     };
-    std::vector<Slot> slots_;
+
+    static bool Fits(std::size_t count, std::size_t slots);
+    static Layout LayoutFor(std::size_t count, std::size_t positionLimit, std::size_t minimumSlots);
+    // The tag is the hash's low bits, which its home slot (its top bits) does not use while
+    // the table has no more than 2^positionBits slots. None with 32 position bits.
+    static std::uint32_t HashTag(std::uint32_t hash, unsigned positionBits) {
+        return static_cast<std::uint32_t>(hash & ((std::uint64_t{1} << (32 - positionBits)) - 1));
+    }
+    static std::uint32_t SlotTag(std::uint32_t slot, unsigned positionBits) {
+        return static_cast<std::uint32_t>(std::uint64_t{slot} >> positionBits);
+    }
+    static std::uint32_t Encode(std::uint32_t hash, std::uint32_t position, unsigned positionBits) {
+        return static_cast<std::uint32_t>(
+            (std::uint64_t{HashTag(hash, positionBits)} << positionBits) | (position + 1));
+    }
+    static std::uint32_t PositionOf(std::uint32_t slot, unsigned positionBits) {
+        return static_cast<std::uint32_t>(slot & ((std::uint64_t{1} << positionBits) - 1)) - 1;
+    }
+    [[nodiscard]] std::size_t PositionLimit() const {
+        return (std::size_t{1} << positionBits_) - 1;
+    }
+
+    std::vector<std::uint32_t> slots_;
     std::size_t size_ = 0;
     unsigned shift_ = 32;
+    unsigned positionBits_ = 0;
 };
 
 }  // namespace vandrel::detail

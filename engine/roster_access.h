@@ -2,7 +2,16 @@
 
 #include "name_list.h"
 
-// Engine-internal: how draw and pairing reaches the roster that intake owns.
+// Engine-internal: how draw and pairing reaches the roster that intake owns, and how
+// intake tells the draw that the roster is about to change.
+namespace vandrel::draw::detail {
+
+// Writes the pairing lines of the last Pair if they are not written yet; called before
+// the roster or the draw lists change, since the lines are made from them.
+void SettlePairingLines();
+
+}  // namespace vandrel::draw::detail
+
 namespace vandrel::intake::detail {
 
 // The draw has begun: gives back the memory of the roster's duplicate index, which no

@@ -214,5 +214,19 @@ TEST(Intake, ManyDistinctNamesAndTheirRepeats) {
     EXPECT_EQ(intake::Roster().Size(), 57143U);
 }
 
+// Repeats take roster positions without adding names to the index, so that a later new
+// name's position lies far beyond what the index's size alone would need room for.
+TEST(Intake, NewNamesAfterLongRunsOfRepeats) {
+    intake::Clear();
+    for (int i = 0; i < 70000; ++i) {
+        intake::TakeLine(i % 2 == 0 ? "Anna" : "Bob*");
+    }
+    intake::TakeLine("Cleo");
+    intake::TakeLine("Cleo*");
+    intake::TakeLine("Anna*");
+    EXPECT_EQ(intake::DuplicateList().ToVector(), (Texts{"Anna", "Bob", "Cleo"}));
+    EXPECT_EQ(intake::Roster().Size(), 70003U);
+}
+
 }  // namespace
 }  // namespace vandrel
