@@ -209,6 +209,38 @@ TEST(Avoid, ATourneyFileCarriesEveryRound) {
     EXPECT_EQ(fromTourney.out, fromFiles.out);
 }
 
+// Round 3 of a tourney, byte for byte: the same on every platform that runs this test
+// (vandrel-cli, and vandrel-cli.exe under Wine) and in the page, whose tests compare it
+// with vandrel-cli.
+TEST(Avoid, ALaterRoundIsTheSameBytesEverywhere) {
+    const std::string roster =
+        "Anna\nBen*\nCleo\nDan*\nEve\nFinn\nGreta*\nHal\nInes\nJonas*\nKira\nLars\nMo\n";
+    const std::string round1 = WriteFile("round1.json", R"({
+  "seed": 3,
+  "roster_size": 13,
+  "pairs": [
+    {"host": "Lars", "guest": "Greta", "needs_host": false},
+    {"host": "Kira", "guest": "Ben", "needs_host": false},
+    {"host": "Eve", "guest": "Dan", "needs_host": false},
+    {"host": "Finn", "guest": "Jonas", "needs_host": false},
+    {"host": "Anna", "guest": "Ines", "needs_host": false},
+    {"host": "Mo", "guest": "Hal", "needs_host": false}
+  ],
+  "free_round": "Cleo"
+}
+)");
+    const std::string round2 =
+        WriteFile("round2.txt",
+                  "Cleo vs. Lars\nKira vs. Greta\nMo vs. Jonas\nHal vs. "
+                  "Dan\nInes vs. Finn\nAnna vs. Ben\nEve gets a free round.\n");
+    const CliOutcome o =
+        RunCli({"--seed", "5", "--format", "csv", "--avoid", round1, "--avoid", round2}, roster);
+    EXPECT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(o.out,
+              "host,guest,needs_host\r\nHal,Eve,false\r\nCleo,Ben,false\r\nFinn,Mo,false\r\n"
+              "Anna,Greta,false\r\nLars,Dan,false\r\nKira,Jonas,false\r\nInes,,false\r\n");
+}
+
 // Standard input cannot hold both the players and an earlier round.
 TEST(Avoid, StandardInputForBothIsAUsageError) {
     const CliOutcome o = RunCli({"--avoid", "-"}, "Anna\nBob\n");
