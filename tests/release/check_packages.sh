@@ -52,7 +52,7 @@ lintian_status=0
 lintian --allow-root --info --display-experimental --fail-on error,warning "$deb" ||
     lintian_status=$?
 check "lintian reports no error or warning" "0" "$lintian_status"
-scratch_page=$(mktemp)
+scratch_page=$(mktemp --suffix=.1)  # mandoc checks the section against the name
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/man1/vandrel-cli.1.gz | gzip -d >"$scratch_page"
 mandoc_status=0
 mandoc -T lint -W warning "$scratch_page" || mandoc_status=$?
