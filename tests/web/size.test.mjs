@@ -23,6 +23,6 @@ test('100,000 names pasted in are paired', async ({page, context}) => {
     await expect.poll(() => ui.players.inputValue().then((value) => value.length), slow).toBe(names.length);
     await ui.seed.fill(String(SEED));
     await ui.generate.click();
-    await expect(ui.seedUsed).toContainText(`Seed: ${SEED}.`, slow);
+    await expect(ui.seedUsed).toContainText(`Round 1, seed ${SEED}.`, slow);
     expect(await ui.pairings.inputValue()).toBe(cli.stdout);
 });
