@@ -385,7 +385,7 @@
         const result = drawIn(module, players.value, earlier, seed, allowRepeats.checked);
         if (result.outcome !== DONE) {
             const hint = result.outcome === NO_ROUND_AVOIDS ? ALLOW_REPEATS_HINT : '';
-            say(result.message, hint, result.notice, result.warning);
+            say(result.message, hint, result.warning, result.notice);
             return;
         }
         if (!later && rounds.length > 0 &&
@@ -397,7 +397,7 @@
         rounds = later ? [...rounds, round] : [round];
         seedBox.value = '';
         renderRounds();
-        say(roundSummary(round, rounds.length), result.notice, result.warning);
+        say(roundSummary(round, rounds.length), result.warning, result.notice);
         showPairings();
         store();
     }
