@@ -18,6 +18,9 @@
     // Rounds up to this many matches have their list built at once; bigger ones when shown
     // or printed, so that a draw of thousands of names is not slowed by their layout.
     const EAGER_MATCHES = 1000;
+    // The Pairings box shows this many lines of a bigger round until asked for all: laying
+    // out 50,000 lines takes the browser seconds.
+    const SHOWN_LINES = 2000;
 
     const GENERATE_FIRST = 'Please generate the pairings first!';
     const NO_ENGINE = 'Vandrel cannot run in this browser: ';
@@ -26,8 +29,8 @@
         'The browser did not let Vandrel use the clipboard. Select the pairings and copy them yourself.';
     const ALLOW_REPEATS_HINT = 'Tick Allow repeats to take the round with the fewest rematches.';
     const STORAGE_REFUSED =
-        'This browser does not let Vandrel keep the tourney, so a reload loses it. ' +
-        'Save tourney keeps it in a file.';
+        'The browser did not let Vandrel keep this tourney (its storage is full or turned off), so a reload ' +
+        'loses it. Save tourney keeps it in a file.';
 
     const byId = (id) => document.getElementById(id);
     const players = byId('players');
@@ -36,6 +39,8 @@
     const pairings = byId('pairings');
     const seedUsed = byId('seed-used');
     const rosterNote = byId('roster-note');
+    const partNote = byId('part-note');
+    const showAll = byId('show-all');
     const message = byId('message');
     const roundList = byId('rounds');
     const noRounds = byId('no-rounds');
@@ -47,8 +52,8 @@
     const decoder = new TextDecoder();
 
     // The tourney: its rounds in order, each {seed (null when a file did not say), json,
-    // text (the pairing lines, LF-ended), drawnFrom (a hash of the Players text it was
-    // drawn from), parsed json, expanded, listBuilt}.
+    // text (the pairing lines, LF-ended), drawnFrom (the Players text it was drawn from,
+    // null when not known), parsed json, and how the Rounds list shows it}.
     let rounds = [];
 
     function say(...lines) {
@@ -57,16 +62,6 @@
 
     function latest() {
         return rounds.length > 0 ? rounds[rounds.length - 1] : null;
-    }
-
-    // FNV-1a over the UTF-16 code units: tells an edited Players list from the one a round
-    // was drawn from without keeping a copy of it.
-    function hashOf(text) {
-        let hash = 0x811c9dc5;
-        for (let i = 0; i < text.length; ++i) {
-            hash = Math.imul(hash ^ text.charCodeAt(i), 0x01000193);
-        }
-        return (hash >>> 0).toString(16);
     }
 
     // ---- The engine -------------------------------------------------------------------
@@ -167,7 +162,8 @@
     // ---- Rounds -----------------------------------------------------------------------
 
     function makeRound({seed, json, text, drawnFrom}) {
-        return {seed, json, text, drawnFrom, parsed: JSON.parse(json), expanded: null, listBuilt: false};
+        return {seed, json, text, drawnFrom, parsed: JSON.parse(json), expanded: null, list: null, listBuilt: false,
+                showAll: false};
     }
 
     function count(number, one, many) {
@@ -227,11 +223,12 @@
         seed.textContent = round.seed === null ? 'seed not known' : `seed ${round.seed}`;
         heading.append(title, ' ', seed);
 
-        const list = document.createElement('ol');
+        // A round's list, once built, is kept: a round does not change.
+        round.list ??= document.createElement('ol');
+        const list = round.list;
         list.className = 'pairs';
         list.id = `round-${number}-pairs`;
-        round.listBuilt = false;
-        if (round.expanded || matches <= EAGER_MATCHES) {
+        if (!round.listBuilt && (round.expanded || matches <= EAGER_MATCHES)) {
             buildList(round, list);
         }
         const toggle = document.createElement('button');
@@ -253,11 +250,38 @@
         return item;
     }
 
+    // The first `count` lines of `text`, or all of it.
+    function firstLines(text, count) {
+        let end = -1;
+        for (let k = 0; k < count; ++k) {
+            end = text.indexOf('\n', end + 1);
+            if (end < 0) {
+                return text;
+            }
+        }
+        return end + 1 === text.length ? text : text.slice(0, end + 1);
+    }
+
+    function showLatestPairings() {
+        const round = latest();
+        const text = round ? round.text : '';
+        const shown = round && !round.showAll ? firstLines(text, SHOWN_LINES) : text;
+        pairings.value = shown;
+        partNote.hidden = shown.length === text.length;
+        showAll.hidden = partNote.hidden;
+        if (!partNote.hidden) {
+            const lines = round.parsed.pairs.length + (round.parsed.free_round === null ? 0 : 1);
+            partNote.textContent = `The box shows the first ${count(SHOWN_LINES, 'line', 'lines')} of ` +
+                                   `${lines.toLocaleString('en')}, to keep the page quick. Copy, the downloads ` +
+                                   'and a printout take all of them.';
+        }
+    }
+
     function renderRounds() {
         roundList.replaceChildren(...rounds.map((round, k) => renderRound(round, k + 1, k === rounds.length - 1)));
         noRounds.hidden = rounds.length > 0;
         const round = latest();
-        pairings.value = round ? round.text : '';
+        showLatestPairings();
         seedUsed.textContent = round ? seedLine(round, rounds.length) : '';
         markEditedRoster();
     }
@@ -274,17 +298,21 @@
     let rosterCheck = 0;
     function markEditedRoster() {
         const round = latest();
-        rosterNote.hidden = !round || round.drawnFrom === hashOf(players.value);
+        rosterNote.hidden = !round || round.drawnFrom === players.value;
     }
 
     // ---- Storage ----------------------------------------------------------------------
 
     let storeTimer = 0;
 
-    // Stores the tourney once the page has shown what changed.
+    // Stores the tourney once the page has shown what changed and is idle: writing a big
+    // tourney takes a while. Leaving the page stores it at once.
     function store() {
         clearTimeout(storeTimer);
-        storeTimer = setTimeout(storeNow, 0);
+        requestAnimationFrame(() => {
+            clearTimeout(storeTimer);
+            storeTimer = setTimeout(() => (window.requestIdleCallback || setTimeout)(storeNow, {timeout: 1000}), 0);
+        });
     }
 
     function storeNow() {
@@ -292,7 +320,8 @@
         const saved = {
             version: 1,
             players: players.value,
-            rounds: rounds.map(({seed, json, drawnFrom}) => ({seed, json, drawnFrom})),
+            // Whether each round was drawn from the Players text as it stands.
+            rounds: rounds.map(({seed, json, drawnFrom}) => ({seed, json, fromPlayers: drawnFrom === players.value})),
         };
         try {
             localStorage.setItem(STORAGE_KEY, JSON.stringify(saved));
@@ -320,7 +349,9 @@
         players.value = String(saved.players ?? '');
         const module = await engineOrSay();
         if (module && Array.isArray(saved.rounds)) {
-            rounds = saved.rounds.map((round) => makeRound({...round, text: convertIn(module, round.json, FORMAT.text)}));
+            rounds = saved.rounds.map(({seed, json, fromPlayers}) => makeRound({
+                seed, json, text: convertIn(module, json, FORMAT.text), drawnFrom: fromPlayers ? players.value : null,
+            }));
         }
         renderRounds();
     }
@@ -393,7 +424,7 @@
                                   'Start over'))) {
             return;
         }
-        const round = makeRound({seed, json: result.json, text: result.text, drawnFrom: hashOf(players.value)});
+        const round = makeRound({seed, json: result.json, text: result.text, drawnFrom: players.value});
         rounds = later ? [...rounds, round] : [round];
         seedBox.value = '';
         renderRounds();
@@ -526,7 +557,7 @@
         if (wholeTourney) {
             players.value = rosterOf(bytes);
         }
-        const drawnFrom = hashOf(players.value);
+        const drawnFrom = players.value;
         const opened = read.rounds.map((round) => makeRound({...round, drawnFrom}));
         rounds = wholeTourney ? opened : [...rounds, ...opened];
         renderRounds();
@@ -565,6 +596,10 @@
             markEditedRoster();
             storeNow();
         }, 200);
+    });
+    showAll.addEventListener('click', () => {
+        latest().showAll = true;
+        showLatestPairings();
     });
     window.addEventListener('beforeprint', buildAllLists);
     window.addEventListener('pagehide', storeNow);

@@ -1,8 +1,10 @@
 // How long the web page takes to pair 100,000 names pasted into Players, in Debian's
 // Chromium, set against vandrel-cli on the same names in the same run (the yardstick:
 // this machine's speed drifts from run to run). Usage: node bench/web/paste_100k.mjs
-// (make bench-web; needs the native and web builds). VANDREL_BENCH_RUNS: runs (9).
+// (make bench-web; needs the native and web builds). VANDREL_BENCH_RUNS: runs (9). The
+// load average is printed with the figures: other work on the machine moves them.
 import {spawnSync} from 'node:child_process';
+import {loadavg} from 'node:os';
 import {existsSync, readFileSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {dirname, resolve} from 'node:path';
@@ -42,18 +44,23 @@ function cliMilliseconds() {
 }
 
 // Presses Generate in the page and waits until the new seed line is there and the next
-// frame has been drawn.
+// frame has been drawn. The round before is undone first, outside the time, so that
+// Generate draws round 1 without asking to start over.
 function generateMilliseconds(page) {
-    return page.evaluate(() => new Promise((resolve) => {
-        const seedUsed = document.getElementById('seed-used');
-        const start = performance.now();
-        const observer = new MutationObserver(() => {
-            observer.disconnect();
-            requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
+    return page.evaluate(async () => {
+        document.getElementById('undo').click();
+        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+        return new Promise((resolve) => {
+            const seedUsed = document.getElementById('seed-used');
+            const start = performance.now();
+            const observer = new MutationObserver(() => {
+                observer.disconnect();
+                requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
+            });
+            observer.observe(seedUsed, {childList: true, characterData: true, subtree: true});
+            document.getElementById('generate').click();
         });
-        observer.observe(seedUsed, {childList: true, characterData: true, subtree: true});
-        document.getElementById('generate').click();
-    }));
+    });
 }
 
 // The engine alone, in a second instance of it: intake, draw and pairing text in
@@ -66,7 +73,7 @@ function engineMilliseconds(page) {
         const address = engine._malloc(bytes.length);
         engine.HEAPU8.set(bytes, address);
         const start = performance.now();
-        const outcome = engine._vandrel_generate(address, bytes.length, seed);
+        const outcome = engine._vandrel_generate(address, bytes.length, 0, 0, seed, 0);
         const elapsed = performance.now() - start;
         engine._free(address);
         if (outcome !== 0) {
@@ -110,6 +117,7 @@ try {
     const lines = (await ui.pairings.inputValue()).split('\n').length - 1;
 
     const ms = (value) => `${value.toFixed(1)} ms`;
+    console.log(`load average ${loadavg().map((l) => l.toFixed(2)).join(' ')} (${process.env.VANDREL_BENCH_LOAD_NOTE || 'at the end'})`);
     console.log(`${COUNT.toLocaleString('en')} names (${Buffer.byteLength(names)} bytes, ${lines} pairing lines), ` +
                 `Chromium ${version} headless, median of ${runs} runs interleaved:`);
     console.log(`  page: Generate pressed to pairings shown       ${ms(median(generate))}` +

@@ -240,7 +240,7 @@ test('when the browser refuses storage the page says so and goes on in memory', 
     const expected = cliRounds();
     const ui = await openPage(page);
     await playRounds(ui, 2);
-    await expect(ui.message).toContainText('This browser does not let Vandrel keep the tourney');
+    await expect(ui.message).toContainText('The browser did not let Vandrel keep this tourney');
     await expect(ui.pairings).toHaveValue(expected[1].stdout);
 });
 
