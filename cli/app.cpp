@@ -75,22 +75,16 @@ std::string CannotRead(std::string_view source, int error) {
 }
 
 // A message of the tourney layer on standard error: the program's name before its first
-// line, no blanks at the ends of lines, LF after the last.
+// line, no blank at the end of that line, LF after the last. The lines below the first
+// are names (the duplicate players), shown as they are: a blank may be part of a name.
 std::string Rendered(std::string_view message) {
+    const std::size_t firstEnd = std::min(message.find('\n'), message.size());
+    std::string_view first = message.substr(0, firstEnd);
+    while (first.ends_with(' ') || first.ends_with('\t')) {
+        first.remove_suffix(1);
+    }
     std::string text = "vandrel-cli: ";
-    std::size_t lineStart = text.size();
-    for (const char c : message) {
-        if (c == '\n') {
-            while (text.size() > lineStart && (text.back() == ' ' || text.back() == '\t')) {
-                text.pop_back();
-            }
-            lineStart = text.size() + 1;
-        }
-        text += c;
-    }
-    while (text.size() > lineStart && (text.back() == ' ' || text.back() == '\t')) {
-        text.pop_back();
-    }
+    text.append(first).append(message.substr(firstEnd));
     if (!text.ends_with('\n')) {
         text += '\n';
     }
@@ -163,7 +157,8 @@ bool CheckPlayersText(std::string_view text, const std::string& source, const St
     const std::size_t lineStart = before.rfind('\n') == std::string_view::npos
                                       ? (before.starts_with(kBom) ? kBom.size() : 0)
                                       : before.rfind('\n') + 1;
-    const std::size_t line = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+    const std::size_t line =
+        static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
     const std::string where = "vandrel-cli: line " + std::to_string(line) + " of " + source;
     const std::string at = " at byte " + std::to_string(check.offset - lineStart + 1) + "\n";
     if (check.fault == tourney::Utf8Fault::kNul) {
@@ -248,9 +243,8 @@ int Pairings(const Options& options, const Streams& streams) {
     const auto readSeed = [&] {
         return options.seed.has_value() ? *options.seed : platform::MillisecondsSinceBoot();
     };
-    const tourney::Generated generated =
-        tourney::Generate(tourney::TextLines(text->View()), readSeed,
-                          {&history, options.allowRepeats});
+    const tourney::Generated generated = tourney::Generate(
+        tourney::TextLines(text->View()), readSeed, {&history, options.allowRepeats});
     text.reset();  // intake holds copies of the names
     SayRendered(streams.err, generated.warning.empty() ? "" : "warning: " + generated.warning);
     for (std::size_t at = 0; at < generated.notice.size();) {

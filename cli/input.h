@@ -4,7 +4,6 @@
 #include <memory>
 #include <string_view>
 
-
 // The command line's input: the whole text of a file or a stream, read at once.
 namespace vandrel::cli {
 

@@ -17,7 +17,9 @@ const wchar_t* AsWide(const std::u16string& text) {
 }
 
 // A message of the tourney layer as a box shows it: CR LF, UTF-16.
-std::u16string ForBox(std::string_view text) { return WidenFromUtf8(vandrel::tourney::WithCrLf(text)); }
+std::u16string ForBox(std::string_view text) {
+    return WidenFromUtf8(vandrel::tourney::WithCrLf(text));
+}
 
 // The input box's lines as the box itself divides its text: a line ends at CR LF, or at
 // CR CR LF (a soft line break), and a text ending in a line break has an empty last line.

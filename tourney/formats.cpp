@@ -22,8 +22,7 @@ void WriteCsvField(std::string_view field, ByteSink& out) {
     out.Write("\"");
 }
 
-void WriteCsvRecord(std::string_view host, std::string_view guest, bool needsHost,
-                    ByteSink& out) {
+void WriteCsvRecord(std::string_view host, std::string_view guest, bool needsHost, ByteSink& out) {
     WriteCsvField(host, out);
     out.Write(",");
     WriteCsvField(guest, out);

@@ -46,7 +46,8 @@ std::string_view NameFault(std::string_view entry) {
     if (IsBlank(entry.front())) {
         return "a blank at the start";
     }
-    if (entry.size() >= 2 && entry.back() == intake::kHostMarker && IsBlank(entry[entry.size() - 2])) {
+    if (entry.size() >= 2 && entry.back() == intake::kHostMarker &&
+        IsBlank(entry[entry.size() - 2])) {
         return "a blank before *";
     }
     if (IsBlank(entry.back())) {
@@ -65,9 +66,9 @@ std::string Shown(std::string_view entry) {
             shown += entry[i];
             continue;
         }
-        const auto code = static_cast<unsigned>(
-            control == 1 ? static_cast<unsigned char>(entry[i])
-                         : static_cast<unsigned char>(entry[i + 1]));
+        const auto code =
+            static_cast<unsigned>(control == 1 ? static_cast<unsigned char>(entry[i])
+                                               : static_cast<unsigned char>(entry[i + 1]));
         shown += "<U+00";
         shown += kHex[code >> 4];
         shown += kHex[code & 0xFU];
@@ -129,8 +130,7 @@ void Refuse(Generated& generated, Refusal refusal, Message message) {
 
 void DrawLaterRound(Generated& generated, std::uint32_t seed, const Earlier& earlier) {
     const std::vector<RosterPlayer> players = RosterPlayers();
-    const NextRoundResult next =
-        NextRound(players, *earlier.history, seed, earlier.allowRepeats);
+    const NextRoundResult next = NextRound(players, *earlier.history, seed, earlier.allowRepeats);
     const Round& round = next.round;
     std::vector<Match> matches;
     matches.reserve(round.pairs.size());
@@ -147,13 +147,14 @@ void DrawLaterRound(Generated& generated, std::uint32_t seed, const Earlier& ear
         notices.push_back(messages::NamesOffRoster(next.namesOffRoster));
     }
     if (!next.found && !earlier.allowRepeats) {
-        Refuse(generated, Refusal::kNoRoundAvoids,
-               {"No round",
-                messages::NoRoundAvoids(round.repeatedPairs, round.repeatedFreeRounds)});
+        Refuse(
+            generated, Refusal::kNoRoundAvoids,
+            {"No round", messages::NoRoundAvoids(round.repeatedPairs, round.repeatedFreeRounds)});
     } else {
         generated.pairings = Pairings(std::move(matches), free, seed, players.size());
         if (round.repeatedPairs > 0 || round.repeatedFreeRounds > 0) {
-            std::string said = messages::RoundRepeats(round.repeatedPairs, round.repeatedFreeRounds);
+            std::string said =
+                messages::RoundRepeats(round.repeatedPairs, round.repeatedFreeRounds);
             if (const std::string pairs = RepeatedPairs(generated.pairings, *earlier.history);
                 !pairs.empty()) {
                 said += " (" + pairs + ")";
@@ -256,8 +257,8 @@ std::string NameWarning() {
         return {};
     }
     return std::to_string(count) + (count == 1 ? " name holds" : " names hold") +
-           " blanks or control characters that may be typing mistakes, kept as typed" +
-           examples + (count > kExamples ? ", ..." : "");
+           " blanks or control characters that may be typing mistakes, kept as typed" + examples +
+           (count > kExamples ? ", ..." : "");
 }
 
 }  // namespace vandrel::tourney

@@ -291,7 +291,6 @@ std::string CsvRecord(std::string_view& text, std::vector<std::string>& fields) 
 
 }  // namespace
 
-
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -388,8 +387,8 @@ std::string ReadJsonRound(const Json& root, EarlierRound& round) {
         if (needsHost != nullptr && needsHost->kind != Json::Kind::kBool) {
             return "expected \"needs_host\" as true or false";
         }
-        round.records.push_back({Reading{host->text, guest->text,
-                                         needsHost != nullptr && needsHost->text == "true"}});
+        round.records.push_back(
+            {Reading{host->text, guest->text, needsHost != nullptr && needsHost->text == "true"}});
     }
     if (free != nullptr && free->kind == Json::Kind::kString && !free->text.empty()) {
         round.records.push_back({Reading{free->text, std::string(), false}});

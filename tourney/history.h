@@ -14,6 +14,8 @@ struct Reading {
     std::string host;
     std::string guest;
     bool needsHost = false;
+
+    bool operator==(const Reading&) const = default;
 };
 
 // One record (a text line, a csv record, a json pair or free round) with every way it

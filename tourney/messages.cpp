@@ -54,9 +54,8 @@ std::string RoundRepeats(std::size_t repeatedPairs, std::size_t repeatedFreeRoun
 }
 
 std::string NamesOffRoster(std::size_t count) {
-    return Count(count, "name", "names") + " of the earlier rounds " +
-           (count == 1 ? "is" : "are") + " not on the roster and " + (count == 1 ? "was" : "were") +
-           " left out";
+    return Count(count, "name", "names") + " of the earlier rounds " + (count == 1 ? "is" : "are") +
+           " not on the roster and " + (count == 1 ? "was" : "were") + " left out";
 }
 
 }  // namespace messages

@@ -1,20 +1,472 @@
 #include "rounds.h"
 
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "lookahead.h"
+#include "matching.h"
+
 namespace vandrel::tourney {
+namespace {
+
+// --- What the earlier rounds say about the players of the roster.
+
+struct Standing {
+    std::int64_t hosted = 0;
+    std::int64_t guested = 0;
+    std::uint32_t freeRounds = 0;
+};
+
+struct Past {
+    std::vector<Standing> standings;       // one per roster player
+    std::vector<std::vector<Vertex>> met;  // per player, sorted, no doubles
+    std::size_t namesOffRoster = 0;
+    bool anyNameOnRoster = false;
+};
+
+class PastReader {
+public:
+    explicit PastReader(std::span<const RosterPlayer> roster) : met_(roster.size()) {
+        past_.standings.resize(roster.size());
+        positions_.reserve(roster.size());
+        for (std::size_t i = 0; i < roster.size(); ++i) {
+            positions_.emplace(roster[i].name, static_cast<Vertex>(i));  // the first of doubles
+        }
+    }
+
+    void Read(const Record& record) {
+        const Reading* only = nullptr;
+        std::size_t onRoster = 0;
+        for (const Reading& reading : record) {
+            if (ReadsOnRoster(reading)) {
+                ++onRoster;
+                only = &reading;
+            }
+        }
+        // A line of several readings counts towards hosting and free rounds only when one
+        // reading alone fits the roster; every reading that fits is kept apart, though,
+        // since any of them may be the pair that met.
+        if (onRoster == 1) {
+            Count(*only);
+        }
+        CountNamesOff(record, onRoster);
+    }
+
+    Past Finish() {
+        for (std::vector<Vertex>& list : met_) {
+            std::sort(list.begin(), list.end());
+            list.erase(std::unique(list.begin(), list.end()), list.end());
+        }
+        past_.met = std::move(met_);
+        past_.namesOffRoster = namesOff_.size();
+        return std::move(past_);
+    }
+
+private:
+    Vertex Find(std::string_view name) {
+        const auto found = positions_.find(name);
+        if (found == positions_.end()) {
+            return kNoVertex;
+        }
+        past_.anyNameOnRoster = true;
+        return found->second;
+    }
+
+    bool ReadsOnRoster(const Reading& reading) {
+        const Vertex host = Find(reading.host);
+        if (reading.guest.empty()) {
+            return host != kNoVertex;
+        }
+        const Vertex guest = Find(reading.guest);
+        if (host == kNoVertex || guest == kNoVertex) {
+            return false;
+        }
+        if (host != guest) {
+            met_[host].push_back(guest);
+            met_[guest].push_back(host);
+        }
+        return true;
+    }
+
+    void Count(const Reading& reading) {
+        const Vertex host = positions_.at(reading.host);
+        if (reading.guest.empty()) {
+            ++past_.standings[host].freeRounds;
+        } else if (!reading.needsHost) {
+            ++past_.standings[host].hosted;
+            ++past_.standings[positions_.at(reading.guest)].guested;
+        }
+    }
+
+    // A record that reads one way names the players who left. Of one that reads several
+    // ways, only a name that every reading holds is surely a player's (the others may be
+    // pieces of names that hold " vs. "), and none when some reading fits the roster.
+    void CountNamesOff(const Record& record, std::size_t readingsOnRoster) {
+        if (readingsOnRoster > 0 && record.size() > 1) {
+            return;
+        }
+        for (const std::string* name : NamesOf(record.front())) {
+            if (positions_.contains(*name)) {
+                continue;
+            }
+            const bool inEvery = std::all_of(record.begin(), record.end(), [&](const Reading& r) {
+                return r.host == *name || (!r.guest.empty() && r.guest == *name);
+            });
+            if (inEvery) {
+                namesOff_.insert(*name);
+            }
+        }
+    }
+
+    static std::vector<const std::string*> NamesOf(const Reading& reading) {
+        if (reading.guest.empty()) {
+            return {&reading.host};
+        }
+        return {&reading.host, &reading.guest};
+    }
+
+    std::unordered_map<std::string_view, Vertex> positions_;
+    std::vector<std::vector<Vertex>> met_;
+    std::unordered_set<std::string_view> namesOff_;
+    Past past_;
+};
+
+Past ReadPast(std::span<const RosterPlayer> roster, const History& history) {
+    PastReader reader(roster);
+    for (const EarlierRound& round : history.rounds) {
+        for (const Record& record : round.records) {
+            if (!record.empty()) {
+                reader.Read(record);
+            }
+        }
+    }
+    return reader.Finish();
+}
+
+// --- The field: who may meet whom this round.
+
+// Hosting kept in line, strictest first: no two hosts on the same side of the hosts' mean
+// balance meet (the one below hosts and moves up, the other down), and, when hosts outnumber
+// the rest, the hosts who meet a player who cannot host are those not above the mean. When
+// everyone hosts the mean is zero, and the balances stay within one of it; with players who
+// cannot host the mean climbs every round, and the balances stay close to it.
+enum class HostingTier { kAny, kHostPairs, kAll };
+
+class Field {
+public:
+    Field(std::span<const RosterPlayer> roster, Past past)
+        : past_(std::move(past)), canHost_(roster.size()) {
+        for (std::size_t i = 0; i < roster.size(); ++i) {
+            canHost_[i] = roster[i].canHost;
+            hosts_ += roster[i].canHost ? 1 : 0;
+        }
+    }
+
+    [[nodiscard]] std::size_t PlayerCount() const { return canHost_.size(); }
+    [[nodiscard]] bool Odd() const { return PlayerCount() % 2 == 1; }
+    [[nodiscard]] std::size_t VertexCount() const { return PlayerCount() + (Odd() ? 1 : 0); }
+    [[nodiscard]] Vertex SitOutVertex() const { return static_cast<Vertex>(PlayerCount()); }
+    // With no more hosts than pairs, each host meets a player who cannot host and the rest
+    // of those meet each other; with more, hosts also meet hosts and no pair needs a host.
+    [[nodiscard]] bool HostsMeetHosts() const { return hosts_ > PlayerCount() / 2; }
+    [[nodiscard]] bool CanHost(Vertex v) const { return canHost_[v]; }
+    [[nodiscard]] std::int64_t Balance(Vertex v) const {
+        return past_.standings[v].hosted - past_.standings[v].guested;
+    }
+    [[nodiscard]] const Standing& StandingOf(Vertex v) const { return past_.standings[v]; }
+    [[nodiscard]] const Past& PastRounds() const { return past_; }
+    [[nodiscard]] bool Met(Vertex u, Vertex v) const {
+        return std::binary_search(past_.met[u].begin(), past_.met[u].end(), v);
+    }
+
+    // Who can sit out without adding a pair that needs a host.
+    [[nodiscard]] bool MaySitOut(Vertex v) const { return HostsMeetHosts() || !canHost_[v]; }
+
+    // Of those, the ones with the fewest free rounds.
+    [[nodiscard]] std::vector<std::uint8_t> DueToSitOut() const {
+        std::uint32_t fewest = UINT32_MAX;
+        for (Vertex v = 0; v < PlayerCount(); ++v) {
+            if (MaySitOut(v)) {
+                fewest = std::min(fewest, past_.standings[v].freeRounds);
+            }
+        }
+        std::vector<std::uint8_t> due(PlayerCount());
+        for (Vertex v = 0; v < PlayerCount(); ++v) {
+            due[v] = MaySitOut(v) && past_.standings[v].freeRounds == fewest ? 1 : 0;
+        }
+        return due;
+    }
+
+    [[nodiscard]] std::vector<std::uint8_t> AllWhoMaySitOut() const {
+        std::vector<std::uint8_t> may(PlayerCount());
+        for (Vertex v = 0; v < PlayerCount(); ++v) {
+            may[v] = MaySitOut(v) ? 1 : 0;
+        }
+        return may;
+    }
+
+    [[nodiscard]] GroupGraph Graph(const std::vector<std::uint8_t>& sitters, HostingTier tier,
+                                   bool avoidMet) const;
+
+    // The field after `mates` is played.
+    void Play(const Mates& mates) {
+        for (Vertex v = 0; v < PlayerCount(); ++v) {
+            const Vertex u = mates[v];
+            if (u == SitOutVertex()) {
+                ++past_.standings[v].freeRounds;
+            } else if (u != kNoVertex) {
+                auto& list = past_.met[v];
+                list.insert(std::lower_bound(list.begin(), list.end(), u), u);
+            }
+        }
+    }
+
+private:
+    // A player's group: host or not, may sit out or not, and the side of the hosts' mean
+    // their hosting balance is on. The sit-out vertex has a group of its own.
+    static constexpr std::uint8_t kSitOutGroup = 12;
+    static std::uint8_t GroupOf(bool host, bool sitter, int side) {
+        return static_cast<std::uint8_t>((host ? 0 : 6) + (sitter ? 3 : 0) + side);
+    }
+    static bool IsHostGroup(std::uint8_t g) { return g < 6; }
+    static bool IsSitterGroup(std::uint8_t g) { return g % 6 >= 3; }
+    static int SideOf(std::uint8_t g) { return g % 3; }
+
+    [[nodiscard]] bool GroupsMeet(std::uint8_t a, std::uint8_t b, HostingTier tier) const;
+
+    Past past_;
+    std::vector<bool> canHost_;
+    std::size_t hosts_ = 0;
+};
+
+bool Field::GroupsMeet(std::uint8_t a, std::uint8_t b, HostingTier tier) const {
+    const bool hostA = IsHostGroup(a);
+    const bool hostB = IsHostGroup(b);
+    if (hostA && hostB) {
+        const bool sameSide = SideOf(a) == SideOf(b) && SideOf(a) != 1;
+        return HostsMeetHosts() && !(tier != HostingTier::kAny && sameSide);
+    }
+    if (!hostA && !hostB) {
+        return !HostsMeetHosts();
+    }
+    // A host and a player who cannot host: the host hosts.
+    const int hostSide = SideOf(hostA ? a : b);
+    return !(tier == HostingTier::kAll && HostsMeetHosts() && hostSide == 2);
+}
+
+GroupGraph Field::Graph(const std::vector<std::uint8_t>& sitters, HostingTier tier,
+                        bool avoidMet) const {
+    // Balance against mean, as balance * hosts against the sum: no fractions.
+    std::int64_t sum = 0;
+    for (Vertex v = 0; v < PlayerCount(); ++v) {
+        sum += canHost_[v] ? Balance(v) : 0;
+    }
+    const auto hosts = static_cast<std::int64_t>(hosts_);
+    std::vector<std::uint8_t> groups(VertexCount(), kSitOutGroup);
+    for (Vertex v = 0; v < PlayerCount(); ++v) {
+        const std::int64_t scaled = Balance(v) * hosts;
+        const int side = !canHost_[v] || scaled == sum ? 1 : scaled < sum ? 0 : 2;
+        groups[v] = GroupOf(canHost_[v], sitters[v] != 0, side);
+    }
+    GroupGraph graph(std::move(groups));
+    for (std::uint8_t a = 0; a < kSitOutGroup; ++a) {
+        for (std::uint8_t b = a; b < kSitOutGroup; ++b) {
+            if (GroupsMeet(a, b, tier)) {
+                graph.AllowGroups(a, b);
+            }
+        }
+        if (Odd() && IsSitterGroup(a)) {
+            graph.AllowGroups(a, kSitOutGroup);
+        }
+    }
+    if (avoidMet) {
+        for (Vertex v = 0; v < PlayerCount(); ++v) {
+            for (const Vertex u : past_.met[v]) {
+                if (u > v) {
+                    graph.Exclude(v, u);
+                }
+            }
+        }
+    }
+    graph.Seal();
+    return graph;
+}
+
+bool Perfect(const Mates& mates) {
+    return std::none_of(mates.begin(), mates.end(), [](Vertex m) { return m == kNoVertex; });
+}
+
+// Rule 4, one round deep: whether a round keeping rules 1-3 still exists after `mates`.
+bool LeavesARound(Field field, const Mates& mates, SeededRandom& random) {
+    field.Play(mates);
+    const GroupGraph graph = field.Graph(field.DueToSitOut(), HostingTier::kAny, true);
+    return Perfect(MaximumMatching(graph, random));
+}
+
+std::vector<HostingTier> TiersWorthTrying(const Field& field) {
+    if (!field.HostsMeetHosts()) {
+        return {HostingTier::kAny};  // every host hosts a player who cannot
+    }
+    return {HostingTier::kAll, HostingTier::kHostPairs, HostingTier::kAny};
+}
+
+// Rounds of a small field are chosen by a search some rounds deep; every hosting tier
+// that has a round at all is offered to it, the whole field last.
+Mates LookingAhead(const Field& field, const std::vector<std::uint8_t>& due, SeededRandom& random) {
+    std::vector<GroupGraph> choices;
+    for (const HostingTier tier : TiersWorthTrying(field)) {
+        GroupGraph graph = field.Graph(due, tier, true);
+        if (Perfect(MaximumMatching(graph, random))) {
+            choices.push_back(std::move(graph));
+        } else if (tier == HostingTier::kAny) {
+            return {};
+        }
+    }
+    FutureRounds future;
+    future.players = field.PlayerCount();
+    future.maySitOut = field.AllWhoMaySitOut();
+    for (Vertex v = 0; v < field.PlayerCount(); ++v) {
+        future.freeRounds.push_back(field.StandingOf(v).freeRounds);
+    }
+    return LookAhead(choices, future, random);
+}
+
+// A round keeping rules 1-3, the look-ahead and hosting as far as they go; empty if
+// rules 1-3 cannot hold.
+Mates KeepingRules(const Field& field, SeededRandom& random) {
+    const std::vector<std::uint8_t> due = field.DueToSitOut();
+    if (field.VertexCount() <= kMostLookAheadVertices) {
+        Mates mates = LookingAhead(field, due, random);
+        if (!mates.empty()) {
+            return mates;
+        }
+    }
+    constexpr int kTriesPerTier = 4;
+    Mates fallback;
+    for (const HostingTier tier : TiersWorthTrying(field)) {
+        const GroupGraph graph = field.Graph(due, tier, true);
+        for (int attempt = 0; attempt < kTriesPerTier; ++attempt) {
+            Mates mates = MaximumMatching(graph, random);
+            if (!Perfect(mates)) {
+                break;  // the matching is maximum: no other try can do better
+            }
+            if (LeavesARound(field, mates, random)) {
+                return mates;
+            }
+            if (fallback.empty()) {
+                fallback = std::move(mates);
+            }
+        }
+    }
+    return fallback;
+}
+
+std::size_t Repeats(const Field& field, const Mates& mates) {
+    std::size_t repeats = 0;
+    for (Vertex v = 0; v < field.PlayerCount(); ++v) {
+        const Vertex u = mates[v];
+        repeats += u > v && u < field.PlayerCount() && field.Met(v, u) ? 1 : 0;
+    }
+    return repeats;
+}
+
+// The round with the fewest repeated pairs when the sit-out is one of `sitters`: as many
+// new pairs as a maximum matching of new pairs holds, completed with pairs that met.
+// Returns the round and the fewest repeats any round could have (a bound the round's own
+// count meets, or exceeds when the completion cannot keep every new pair).
+std::pair<Mates, std::size_t> FewestRepeats(const Field& field,
+                                            const std::vector<std::uint8_t>& sitters,
+                                            SeededRandom& random) {
+    Mates mates = MaximumMatching(field.Graph(sitters, HostingTier::kAny, true), random);
+    const std::size_t fewest = field.VertexCount() / 2 - PairCount(mates);
+    GrowMatching(field.Graph(sitters, HostingTier::kAny, false), mates);
+    return {std::move(mates), fewest};
+}
+
+struct Chosen {
+    Mates mates;
+    std::size_t repeatedPairs = 0;
+    std::size_t repeatedFreeRounds = 0;
+};
+
+Chosen WithRepeats(const Field& field, SeededRandom& random) {
+    const std::vector<std::uint8_t> due = field.DueToSitOut();
+    auto [dueMates, dueBound] = FewestRepeats(field, due, random);
+    const std::size_t dueRepeats = Repeats(field, dueMates);
+    Chosen chosen{std::move(dueMates), dueRepeats, 0};
+    if (!field.Odd() || chosen.repeatedPairs == 0) {
+        return chosen;
+    }
+    auto [anyMates, anyBound] = FewestRepeats(field, field.AllWhoMaySitOut(), random);
+    const std::size_t anyRepeats = Repeats(field, anyMates);
+    if (anyRepeats < chosen.repeatedPairs) {
+        const Vertex sitter = anyMates[field.SitOutVertex()];
+        chosen = {std::move(anyMates), anyRepeats, due[sitter] != 0 ? 0u : 1u};
+    }
+    (void)dueBound;
+    (void)anyBound;
+    return chosen;
+}
+
+// --- The round as the front ends lay it out.
+
+bool HostsFirst(const Field& field, Vertex a, Vertex b, SeededRandom& random) {
+    if (field.CanHost(a) != field.CanHost(b)) {
+        return field.CanHost(a);
+    }
+    if (field.CanHost(a) && field.Balance(a) != field.Balance(b)) {
+        return field.Balance(a) < field.Balance(b);
+    }
+    if (field.CanHost(a) && field.StandingOf(a).hosted != field.StandingOf(b).hosted) {
+        return field.StandingOf(a).hosted < field.StandingOf(b).hosted;
+    }
+    return random.Below(2) == 0;
+}
+
+Round LayOut(const Field& field, const Mates& mates, SeededRandom& random) {
+    Round round;
+    std::vector<RoundPair> needHost;
+    for (Vertex v = 0; v < field.PlayerCount(); ++v) {
+        const Vertex u = mates[v];
+        if (u == field.SitOutVertex()) {
+            round.freeRound = v;
+        } else if (u > v) {
+            const bool vHosts = HostsFirst(field, v, u, random);
+            const RoundPair pair{vHosts ? v : u, vHosts ? u : v,
+                                 !field.CanHost(v) && !field.CanHost(u)};
+            (pair.needsHost ? needHost : round.pairs).push_back(pair);
+        }
+    }
+    random.Shuffle(std::span(round.pairs));
+    random.Shuffle(std::span(needHost));
+    round.pairs.insert(round.pairs.end(), needHost.begin(), needHost.end());
+    return round;
+}
+
+}  // namespace
 
 NextRoundResult NextRound(std::span<const RosterPlayer> roster, const History& history,
                           std::uint32_t seed, bool allowRepeats) {
-    static_cast<void>(history);
-    static_cast<void>(seed);
-    static_cast<void>(allowRepeats);
     NextRoundResult result;
-    result.found = true;
-    for (std::size_t i = 0; i + 1 < roster.size(); i += 2) {
-        result.round.pairs.push_back({i, i + 1, false});
+    Past past = ReadPast(roster, history);
+    result.namesOffRoster = past.namesOffRoster;
+    result.anyNameOnRoster = past.anyNameOnRoster;
+    const Field field(roster, std::move(past));
+    SeededRandom random(seed);
+
+    Mates mates = KeepingRules(field, random);
+    if (!mates.empty()) {
+        result.found = true;
+        result.round = LayOut(field, mates, random);
+        return result;
     }
-    if (roster.size() % 2 == 1) {
-        result.round.freeRound = roster.size() - 1;
-    }
+    const Chosen chosen = WithRepeats(field, random);
+    result.found = allowRepeats;
+    result.round = LayOut(field, chosen.mates, random);
+    result.round.repeatedPairs = chosen.repeatedPairs;
+    result.round.repeatedFreeRounds = chosen.repeatedFreeRounds;
     return result;
 }
 

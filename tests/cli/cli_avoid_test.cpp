@@ -11,86 +11,141 @@
 #include "cli_run.h"
 #include "engine_draw.h"
 
-namespace vandrel::testing {
 namespace {
 
-std::uint32_t SeedOf(const CliOutcome& o) {
-    EXPECT_EQ(o.err.rfind("seed: ", 0), 0U) << o.err;
-    return static_cast<std::uint32_t>(std::stoul(o.err.substr(6)));
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
+
+}  // namespace
+
+namespace vandrel::testing {
+namespace {
 
 std::pair<std::string, std::string> Unordered(const std::string& a, const std::string& b) {
     return a < b ? std::pair(a, b) : std::pair(b, a);
 }
 
+// A round as the csv format prints it, read back. Names here hold no comma or quote.
+struct PrintedRound {
+    std::vector<EnginePair> pairs;
+    std::string freeRound;
+};
+
+PrintedRound ReadCsvRound(const std::string& csv) {
+    PrintedRound round;
+    std::size_t at = csv.find("\r\n") + 2;  // past the header
+    for (std::size_t end = csv.find("\r\n", at); end != std::string::npos;
+         at = end + 2, end = csv.find("\r\n", at)) {
+        const std::string record = csv.substr(at, end - at);
+        const std::size_t first = record.find(',');
+        const std::size_t second = record.find(',', first + 1);
+        const std::string host = record.substr(0, first);
+        const std::string guest = record.substr(first + 1, second - first - 1);
+        if (guest.empty()) {
+            round.freeRound = host;
+        } else {
+            round.pairs.push_back({host, guest, record.substr(second + 1) == "true"});
+        }
+    }
+    return round;
+}
+
 const std::string kTwelve =
     "Anna\nBen*\nCleo\nDan*\nEve\nFinn\nGreta*\nHal\nInes\nJonas*\nKira\nLars\n";
 const std::string kEleven = "Anna\nBen*\nCleo\nDan*\nEve\nFinn\nGreta*\nHal\nInes\nJonas*\nKira\n";
+// Three hosts among nine: a pair of two who cannot host in every round.
+const std::string kNineFewHosts = "Anna\nBen*\nCleo\nDan*\nEve*\nFinn*\nGreta*\nHal\nInes*\n";
 
-// Rounds drawn one after the other, each avoiding every earlier one, in the formats given.
+// Rounds built one after the other, each after every earlier one, in the formats given.
 struct Rounds {
     const char* name;
     std::string roster;
     std::vector<std::string> formats;  // one per round
     std::uint32_t seed;
+    std::size_t needHostPairs;  // in every round: the fewest that the roster allows
 };
 
 class LaterRounds : public ::testing::TestWithParam<Rounds> {};
 
+// No pair meets twice, free rounds go round, the pairs that need a host are as few as in
+// round 1 and come last, and the printed seed, with the same earlier rounds, repeats the
+// round in every format.
 TEST_P(LaterRounds, PairNobodyTwiceAndShareOutFreeRounds) {
     const Rounds& rounds = GetParam();
-    std::vector<std::string> earlier;
+    std::vector<std::string> avoid;
     std::set<std::pair<std::string, std::string>> met;
     std::map<std::string, int> freeRounds;
     for (std::size_t round = 0; round < rounds.formats.size(); ++round) {
-        std::vector<std::string> arguments{"--seed", std::to_string(rounds.seed), "--format",
-                                           rounds.formats[round]};
-        for (const std::string& file : earlier) {
-            arguments.insert(arguments.end(), {"--avoid", file});
-        }
-        const CliOutcome o = RunCli(arguments, rounds.roster);
-        ASSERT_EQ(o.exit, 0) << "round " << round + 1 << ": " << o.err;
-        const std::uint32_t seed = SeedOf(o);
+        const std::string number = "round " + std::to_string(round + 1);
+        std::vector<std::string> arguments = avoid;
+        arguments.insert(arguments.end(), {"--format", rounds.formats[round]});
+        const CliOutcome o =
+            RunCli(arguments + std::vector<std::string>{"--seed", std::to_string(rounds.seed)},
+                   rounds.roster);
+        ASSERT_EQ(o.exit, 0) << number << ": " << o.err;
+        ASSERT_EQ(o.err, "seed: " + std::to_string(rounds.seed) + "\n") << number;
 
-        // The seed printed repeats the draw without the earlier rounds.
-        const CliOutcome again = RunCli(
-            {"--seed", std::to_string(seed), "--format", rounds.formats[round]}, rounds.roster);
-        EXPECT_EQ(again.out, o.out) << "round " << round + 1;
-
-        const EngineDraw drawn = DrawInProcess(rounds.roster, seed);
-        for (const EnginePair& pair : drawn.pairs) {
+        const CliOutcome csv = RunCli(avoid + std::vector<std::string>{"--format", "csv", "--seed",
+                                                                       std::to_string(rounds.seed)},
+                                      rounds.roster);
+        const PrintedRound printed = ReadCsvRound(csv.out);
+        std::size_t needHost = 0;
+        for (std::size_t k = 0; k < printed.pairs.size(); ++k) {
+            const EnginePair& pair = printed.pairs[k];
             EXPECT_TRUE(met.insert(Unordered(pair.host, pair.guest)).second)
-                << "round " << round + 1 << " pairs " << pair.host << " and " << pair.guest
-                << " again";
+                << number << " pairs " << pair.host << " and " << pair.guest << " again";
+            EXPECT_EQ(pair.needsHost, k >= printed.pairs.size() - rounds.needHostPairs)
+                << number << ": the pairs that need a host come last";
+            needHost += pair.needsHost ? 1 : 0;
         }
-        if (!drawn.freeRound.empty()) {
-            EXPECT_EQ(freeRounds[drawn.freeRound]++, 0)
-                << "round " << round + 1 << ": a second free round for " << drawn.freeRound;
+        EXPECT_EQ(needHost, rounds.needHostPairs) << number;
+        if (!printed.freeRound.empty()) {
+            EXPECT_EQ(freeRounds[printed.freeRound]++, 0)
+                << number << ": a second free round for " << printed.freeRound;
         }
-        earlier.push_back(WriteFile("round." + rounds.formats[round], o.out));
+        avoid.insert(avoid.end(), {"--avoid", WriteFile("round." + rounds.formats[round], o.out)});
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Avoid, LaterRounds,
-    ::testing::Values(Rounds{"twelve_text", kTwelve, {"text", "text", "text"}, 1},
-                      Rounds{"twelve_csv", kTwelve, {"csv", "csv", "csv"}, 2},
-                      Rounds{"twelve_json", kTwelve, {"json", "json", "json"}, 3},
-                      Rounds{"twelve_mixed", kTwelve, {"json", "text", "csv", "text"}, 4},
-                      Rounds{"eleven_free_rounds", kEleven, {"text", "csv", "json", "text"}, 5}),
+    ::testing::Values(Rounds{"twelve_text", kTwelve, {"text", "text", "text", "text"}, 1, 0},
+                      Rounds{"twelve_csv", kTwelve, {"csv", "csv", "csv"}, 2, 0},
+                      Rounds{"twelve_json", kTwelve, {"json", "json", "json"}, 3, 0},
+                      Rounds{"twelve_mixed", kTwelve, {"json", "text", "csv", "text"}, 4, 0},
+                      Rounds{"eleven_free_rounds", kEleven, {"text", "csv", "json", "text"}, 5, 0},
+                      Rounds{
+                          "nine_few_hosts", kNineFewHosts, {"csv", "text", "json", "csv"}, 6, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Avoid, EarlierPairsAndFreeRoundsOfPlayersNoLongerPlayingDoNotMatter) {
-    const std::string earlier =
+// Players who left are no longer anyone's concern, and the organiser hears how many names
+// were left out, or that none of the earlier rounds' names is on the roster at all. A text
+// line that reads several ways counts only the names that every reading holds: "Xia" may
+// be the start of a player named "Xia (need a host)".
+TEST(Avoid, NamesNotOnTheRosterAreLeftOutAndCounted) {
+    const std::string gone =
         WriteFile("gone.txt", "Zed vs. Anna\nYan vs. Xia (need a host)\nWu gets a free round.\n");
-    const CliOutcome o = RunCli({"--seed", "0", "--avoid", earlier}, "Anna\nBob*\nCleo\nDan*\nEve");
+    const std::string roster = "Anna\nBob*\nCleo\nDan*\nEve";
+    const CliOutcome o = RunCli({"--seed", "0", "--avoid", gone, "--format", "csv"}, roster);
     EXPECT_EQ(o.exit, 0);
-    EXPECT_EQ(o.err, "seed: 0\n");
-    EXPECT_EQ(o.out, "Cleo vs. Dan\nAnna vs. Bob\nEve gets a free round.\n");
+    EXPECT_EQ(o.err,
+              "vandrel-cli: 3 names of the earlier rounds are not on the roster and were left "
+              "out\nseed: 0\n");
+    const PrintedRound round = ReadCsvRound(o.out);
+    EXPECT_EQ(round.pairs.size(), 2U);
+    EXPECT_FALSE(round.freeRound.empty());
+
+    const std::string strangers = WriteFile("strangers.txt", "Zed vs. Yan\n");
+    EXPECT_EQ(RunCli({"--seed", "0", "--avoid", strangers}, roster).err,
+              "vandrel-cli: no name of the earlier rounds is on the roster: is it the same "
+              "tourney?\nseed: 0\n");
 }
 
-TEST(Avoid, NoDrawLeftIsRefusedWithNothingWritten) {
-    // Four players who can all host have met every other one.
+// Four players who can all host have met every other one: refused with what the best round
+// would repeat, and nothing written; allowed, that round is taken and its repeats named.
+TEST(Avoid, NoRoundLeftIsRefusedUnlessRepeatsAreAllowed) {
     const std::string earlier =
         WriteFile("all.txt", "A vs. B\r\nC vs. D\r\nA vs. C\r\nB vs. D\r\nA vs. D\r\nB vs. C\r\n");
     const std::string target = WriteFile("kept.csv", "old\n");
@@ -100,9 +155,19 @@ TEST(Avoid, NoDrawLeftIsRefusedWithNothingWritten) {
     EXPECT_EQ(o.exit, 1);
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err,
-              "vandrel-cli: none of 1000 draws (seeds 4294967295 to 998) avoids the earlier "
-              "pairings: no pairings written\n");
+              "vandrel-cli: no draw avoids every earlier pairing and free round: the best draw "
+              "would repeat 2 pairs\n");
     EXPECT_EQ(ReadFile(target), "old\n");
+
+    const CliOutcome allowed =
+        RunCli({"--seed", "7", "--avoid", earlier, "--allow-repeats"}, "A\nB\nC\nD\n");
+    EXPECT_EQ(allowed.exit, 0);
+    EXPECT_EQ(allowed.err.rfind("vandrel-cli: no draw avoids every earlier pairing and free "
+                                "round: this one repeats 2 pairs (",
+                                0),
+              0U)
+        << allowed.err;
+    EXPECT_TRUE(allowed.err.ends_with(")\nseed: 7\n")) << allowed.err;
 }
 
 // A text line whose names hold " vs. " can be read in more than one way: every reading
@@ -111,14 +176,48 @@ TEST(Avoid, TextLinesAreReadEveryWayThatNamesPlayers) {
     const std::string roster = "Tom\nJerry vs. Ann\nTom vs. Jerry\nAnn\n";
     const std::string earlier = WriteFile("ambiguous.txt", "Tom vs. Jerry vs. Ann\n");
     for (std::uint32_t seed = 0; seed < 12; ++seed) {
-        const CliOutcome o = RunCli({"--seed", std::to_string(seed), "--avoid", earlier}, roster);
+        const CliOutcome o =
+            RunCli({"--seed", std::to_string(seed), "--avoid", earlier, "--format", "csv"}, roster);
         ASSERT_EQ(o.exit, 0) << o.err;
-        for (const EnginePair& pair : DrawInProcess(roster, SeedOf(o)).pairs) {
+        for (const EnginePair& pair : ReadCsvRound(o.out).pairs) {
             const auto met = Unordered(pair.host, pair.guest);
             EXPECT_NE(met, Unordered("Tom", "Jerry vs. Ann"));
             EXPECT_NE(met, Unordered("Tom vs. Jerry", "Ann"));
         }
     }
+}
+
+// A tourney file holds the rounds as the json format prints them: the next round after it
+// is the round after those rounds given one file each.
+TEST(Avoid, ATourneyFileCarriesEveryRound) {
+    const std::string roster = "Anna\nBen*\nCleo\nDan*\nEve\nFinn\nGreta*\n";
+    const CliOutcome first = RunCli({"--seed", "1", "--format", "json"}, roster);
+    const std::string round1 = WriteFile("r1.json", first.out);
+    const CliOutcome second =
+        RunCli({"--seed", "2", "--format", "json", "--avoid", round1}, roster);
+    const std::string round2 = WriteFile("r2.json", second.out);
+    const std::string tourney =
+        WriteFile("tourney.json",
+                  "{\"format\": \"vandrel-tourney\", \"version\": 1,\n \"roster\": "
+                  "[\"Anna\", \"Ben*\", \"Cleo\", \"Dan*\", \"Eve\", \"Finn\", \"Greta*\"],\n "
+                  "\"rounds\": [\n" +
+                      first.out + ",\n" + second.out + "]}\n");
+    const CliOutcome fromFiles =
+        RunCli({"--seed", "3", "--avoid", round1, "--avoid", round2}, roster);
+    const CliOutcome fromTourney = RunCli({"--seed", "3", "--avoid", tourney}, roster);
+    EXPECT_EQ(fromTourney.exit, 0) << fromTourney.err;
+    EXPECT_EQ(fromTourney.out, fromFiles.out);
+}
+
+// Standard input cannot hold both the players and an earlier round.
+TEST(Avoid, StandardInputForBothIsAUsageError) {
+    const CliOutcome o = RunCli({"--avoid", "-"}, "Anna\nBob\n");
+    EXPECT_EQ(o.exit, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err,
+              "vandrel-cli: --avoid - and the players both read standard input: name the "
+              "players' file, or the earlier round's\nTry 'vandrel-cli --help' for more "
+              "information.\n");
 }
 
 // Files that cannot be read, or do not hold pairings: exit 2, the reason, nothing drawn.
@@ -159,7 +258,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadEarlier{"json_without_pairs", "{\"seed\": 1}",
                    "expected an object with \"pairs\": [...]"},
         BadEarlier{"json_pair_without_guest", "{\"pairs\": [{\"host\": \"Anna\"}]}",
-                   "expected each pair as {\"host\": \"...\", \"guest\": \"...\"}"}),
+                   "expected each pair as {\"host\": \"...\", \"guest\": \"...\"}"},
+        BadEarlier{"tourney_of_another_version",
+                   "{\"format\": \"vandrel-tourney\", \"version\": 2, \"roster\": [], "
+                   "\"rounds\": []}",
+                   "a tourney file of a version this program does not know"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -26,9 +26,9 @@
 
 namespace {
 
+using vandrel::testing::Texts;
 using vandrel::tourney::Utf8Check;
 using vandrel::tourney::Utf8Fault;
-using vandrel::testing::Texts;
 
 [[noreturn]] void Fail(const std::string& what) {
     std::fprintf(stderr, "%s\n", what.c_str());

@@ -29,10 +29,6 @@ using vandrel::tourney::Reading;
     std::abort();
 }
 
-bool operator==(const Reading& a, const Reading& b) {
-    return a.host == b.host && a.guest == b.guest && a.needsHost == b.needsHost;
-}
-
 // The round as the writers take it, when it reads one way and its free round, if any, is
 // its last record: the shape that the writers write.
 bool AsPairings(const EarlierRound& round, Pairings& pairings) {
@@ -73,8 +69,7 @@ void CheckRoundTrip(const EarlierRound& round) {
         }
         for (std::size_t i = 0; i < round.records.size(); ++i) {
             if (!(again.rounds[0].records[i] == round.records[i])) {
-                Fail("record " + std::to_string(i + 1) + " reads back otherwise:\n" +
-                     written.text);
+                Fail("record " + std::to_string(i + 1) + " reads back otherwise:\n" + written.text);
             }
         }
     }

@@ -1,0 +1,162 @@
+// Times NextRound on large rosters, and writes the graph of a round for networkx to match
+// (bench/rounds_networkx.py). Not a test: the figures depend on the machine and its load,
+// which is printed beside them.
+//
+//   vandrel_rounds_bench time PLAYERS ROUND [RUNS]
+//       Plays ROUND - 1 rounds with NextRound (every third player cannot host), then times
+//       round ROUND RUNS times (seeds 1, 2, ...): prints the median and fastest.
+//   vandrel_rounds_bench graph PLAYERS ROUND
+//       The same rounds, then prints the graph round ROUND is matched on: "n" and a line
+//       "u v" per pair the rules allow; an odd count adds vertex n, the free round,
+//       joined to the players due to sit out.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "rounds.h"
+
+namespace vandrel::tourney {
+namespace {
+
+class Tourney {
+public:
+    explicit Tourney(std::size_t players) {
+        for (std::size_t i = 0; i < players; ++i) {
+            std::string name = "player";
+            name += std::to_string(i);  // not "player" + ...: GCC 12 warns wrongly about that
+            names_.push_back(std::move(name));
+        }
+        for (std::size_t i = 0; i < players; ++i) {
+            roster_.push_back({names_[i], i % 3 != 2});
+        }
+    }
+
+    void PlayRounds(std::size_t rounds) {
+        for (std::size_t r = 0; r < rounds; ++r) {
+            const NextRoundResult result =
+                NextRound(roster_, history_, static_cast<std::uint32_t>(1000 + r), true);
+            EarlierRound earlier;
+            for (const RoundPair& pair : result.round.pairs) {
+                earlier.records.push_back(
+                    {Reading{names_[pair.host], names_[pair.guest], pair.needsHost}});
+            }
+            if (result.round.freeRound) {
+                earlier.records.push_back({Reading{names_[*result.round.freeRound], "", false}});
+            }
+            history_.rounds.push_back(std::move(earlier));
+        }
+    }
+
+    [[nodiscard]] const std::vector<RosterPlayer>& Roster() const { return roster_; }
+    [[nodiscard]] const History& PastRounds() const { return history_; }
+
+    // The allowed pairs, worked out here from the names (not through NextRound's own
+    // graph), for networkx.
+    void WriteGraph(std::ostream& out) const {
+        const std::size_t n = roster_.size();
+        std::vector<std::vector<char>> met(n, std::vector<char>(n, 0));
+        std::vector<unsigned> free(n, 0);
+        for (const EarlierRound& round : history_.rounds) {
+            for (const Record& record : round.records) {
+                const std::size_t host = Position(record[0].host);
+                if (record[0].guest.empty()) {
+                    ++free[host];
+                } else {
+                    const std::size_t guest = Position(record[0].guest);
+                    met[host][guest] = met[guest][host] = 1;
+                }
+            }
+        }
+        std::size_t hosts = 0;
+        for (const RosterPlayer& player : roster_) {
+            hosts += player.canHost ? 1 : 0;
+        }
+        const bool hostsMeetHosts = hosts > n / 2;
+        out << n << "\n";
+        for (std::size_t u = 0; u < n; ++u) {
+            for (std::size_t v = u + 1; v < n; ++v) {
+                const bool bothHost = roster_[u].canHost && roster_[v].canHost;
+                const bool neither = !roster_[u].canHost && !roster_[v].canHost;
+                if (met[u][v] == 0 && !(bothHost && !hostsMeetHosts) &&
+                    !(neither && hostsMeetHosts)) {
+                    out << u << " " << v << "\n";
+                }
+            }
+        }
+        if (n % 2 == 1) {
+            unsigned fewest = ~0u;
+            for (std::size_t v = 0; v < n; ++v) {
+                if (hostsMeetHosts || !roster_[v].canHost) {
+                    fewest = std::min(fewest, free[v]);
+                }
+            }
+            for (std::size_t v = 0; v < n; ++v) {
+                if ((hostsMeetHosts || !roster_[v].canHost) && free[v] == fewest) {
+                    out << v << " " << n << "\n";
+                }
+            }
+        }
+    }
+
+private:
+    [[nodiscard]] std::size_t Position(const std::string& name) const {
+        return std::stoul(name.substr(6));
+    }
+
+    std::vector<std::string> names_;
+    std::vector<RosterPlayer> roster_;
+    History history_;
+};
+
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one;
+    std::string five;
+    in >> one >> five;
+    return one + " " + five;
+}
+
+int Time(std::size_t players, std::size_t round, int runs) {
+    Tourney tourney(players);
+    tourney.PlayRounds(round - 1);
+    std::vector<double> ms;
+    bool found = true;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        const NextRoundResult result = NextRound(tourney.Roster(), tourney.PastRounds(),
+                                                 static_cast<std::uint32_t>(run + 1), false);
+        const auto stop = std::chrono::steady_clock::now();
+        found = found && result.found;
+        ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf(
+        "%6zu players, round %2zu: median %8.2f ms, fastest %8.2f ms (%d runs%s)"
+        "  load %s\n",
+        players, round, ms[ms.size() / 2], ms.front(), runs, found ? "" : ", NOT FOUND",
+        LoadAverage().c_str());
+    return 0;
+}
+
+}  // namespace
+}  // namespace vandrel::tourney
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if ((args.size() == 3 || args.size() == 4) && args[0] == "time") {
+        return vandrel::tourney::Time(std::stoul(args[1]), std::stoul(args[2]),
+                                      args.size() == 4 ? std::stoi(args[3]) : 9);
+    }
+    if (args.size() == 3 && args[0] == "graph") {
+        vandrel::tourney::Tourney tourney(std::stoul(args[1]));
+        tourney.PlayRounds(std::stoul(args[2]) - 1);
+        tourney.WriteGraph(std::cout);
+        return 0;
+    }
+    std::cerr << "usage: vandrel_rounds_bench time PLAYERS ROUND [RUNS] | graph PLAYERS ROUND\n";
+    return 2;
+}

@@ -1,0 +1,166 @@
+#include "matching.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace vandrel::tourney {
+namespace {
+
+// splitmix64's published first outputs for seed 0: the draws rest on these numbers being the
+// same on every platform.
+TEST(SeededRandom, GivesSplitmix64sNumbers) {
+    SeededRandom random(0);
+    EXPECT_EQ(random.Next(), 0xE220A8397B1DCDAFULL);
+    EXPECT_EQ(random.Next(), 0x6E789E6AA1B965F4ULL);
+    EXPECT_EQ(random.Next(), 0x06C45D188009454FULL);
+}
+
+TEST(SeededRandom, BelowStaysBelowAndReachesEveryValue) {
+    SeededRandom random(42);
+    for (const std::uint64_t bound : {1ULL, 2ULL, 3ULL, 7ULL, 1000ULL}) {
+        std::vector<int> hits(static_cast<std::size_t>(std::min<std::uint64_t>(bound, 1000)));
+        for (int i = 0; i < 20000; ++i) {
+            const std::uint64_t x = random.Below(bound);
+            ASSERT_LT(x, bound);
+            ++hits[static_cast<std::size_t>(x)];
+        }
+        for (const int h : hits) {
+            EXPECT_GT(h, 0) << "bound " << bound;
+        }
+    }
+}
+
+// A random graph with a few groups: which groups meet, and a share of the remaining pairs
+// excluded one by one, as earlier rounds exclude them.
+struct RandomGraph {
+    std::size_t n;
+    std::vector<std::uint8_t> groups;
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> meeting;
+    std::vector<std::pair<Vertex, Vertex>> excluded;
+
+    [[nodiscard]] GroupGraph Build() const {
+        GroupGraph graph(groups);
+        for (const auto& [a, b] : meeting) {
+            graph.AllowGroups(a, b);
+        }
+        for (const auto& [u, v] : excluded) {
+            graph.Exclude(u, v);
+        }
+        graph.Seal();
+        return graph;
+    }
+};
+
+RandomGraph MakeRandomGraph(SeededRandom& random) {
+    RandomGraph g;
+    g.n = 1 + static_cast<std::size_t>(random.Below(16));
+    const auto groupCount = static_cast<std::uint8_t>(1 + random.Below(3));
+    for (std::size_t v = 0; v < g.n; ++v) {
+        g.groups.push_back(static_cast<std::uint8_t>(random.Below(groupCount)));
+    }
+    for (std::uint8_t a = 0; a < groupCount; ++a) {
+        for (std::uint8_t b = a; b < groupCount; ++b) {
+            if (random.Below(3) != 0) {
+                g.meeting.emplace_back(a, b);
+            }
+        }
+    }
+    const std::uint64_t excludePercent = random.Below(100);
+    for (Vertex u = 0; u < g.n; ++u) {
+        for (Vertex v = u + 1; v < g.n; ++v) {
+            if (random.Below(100) < excludePercent) {
+                g.excluded.emplace_back(u, v);
+            }
+        }
+    }
+    return g;
+}
+
+// The size of a maximum matching by trying every subset: best[s] over the vertex set s.
+std::size_t BruteForceMaximum(const GroupGraph& graph) {
+    const std::size_t n = graph.VertexCount();
+    std::vector<std::uint8_t> best(std::size_t{1} << n, 0);
+    for (std::size_t set = 1; set < best.size(); ++set) {
+        Vertex first = 0;
+        while (((set >> first) & 1u) == 0) {
+            ++first;
+        }
+        const std::size_t rest = set & ~(std::size_t{1} << first);
+        std::uint8_t value = best[rest];  // the first vertex left unmatched
+        for (Vertex u = first + 1; u < n; ++u) {
+            if (((rest >> u) & 1u) != 0 && graph.Adjacent(first, u)) {
+                const std::size_t without = rest & ~(std::size_t{1} << u);
+                value = std::max<std::uint8_t>(value, static_cast<std::uint8_t>(best[without] + 1));
+            }
+        }
+        best[set] = value;
+    }
+    return best.back();
+}
+
+// Random graphs with groups and excluded pairs, matched with many seeds: every answer is a
+// matching of the graph, of the size that trying every subset finds. Small odd cycles are
+// common here, so augmenting paths through blossoms are exercised too.
+TEST(MaximumMatching, MatchesBruteForceOnRandomGroupGraphs) {
+    SeededRandom maker(2026);
+    for (int trial = 0; trial < 400; ++trial) {
+        const RandomGraph shape = MakeRandomGraph(maker);
+        const GroupGraph graph = shape.Build();
+        const std::size_t expected = BruteForceMaximum(graph);
+        SeededRandom random(static_cast<std::uint64_t>(trial));
+        const Mates mates = MaximumMatching(graph, random);
+        ASSERT_EQ(mates.size(), shape.n);
+        for (Vertex v = 0; v < shape.n; ++v) {
+            if (mates[v] != kNoVertex) {
+                ASSERT_EQ(mates[mates[v]], v) << "trial " << trial;
+                ASSERT_TRUE(graph.Adjacent(v, mates[v])) << "trial " << trial;
+            }
+        }
+        ASSERT_EQ(PairCount(mates), expected) << "trial " << trial;
+    }
+}
+
+GroupGraph GraphOfEdges(std::size_t n, const std::vector<std::pair<Vertex, Vertex>>& edges) {
+    GroupGraph graph(std::vector<std::uint8_t>(n, 0));
+    graph.AllowGroups(0, 0);
+    for (Vertex u = 0; u < n; ++u) {
+        for (Vertex v = u + 1; v < n; ++v) {
+            if (std::find(edges.begin(), edges.end(), std::pair{u, v}) == edges.end()) {
+                graph.Exclude(u, v);
+            }
+        }
+    }
+    graph.Seal();
+    return graph;
+}
+
+// From the matching 1-2, 3-4 the only augmenting path is 0-1=2-4=3-5: it goes round the
+// odd cycle 2-3-4, which a search that does not shrink blossoms labels wrongly and misses.
+TEST(GrowMatching, AugmentsThroughABlossom) {
+    const GroupGraph graph = GraphOfEdges(6, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {2, 4}, {3, 5}});
+    Mates mates = {kNoVertex, 2, 1, 4, 3, kNoVertex};
+    GrowMatching(graph, mates);
+    EXPECT_EQ(mates, (Mates{1, 0, 4, 5, 2, 3}));
+}
+
+// GrowMatching keeps what it is given where it can and completes it: a matching of the
+// graph with exclusions grows to a perfect one in the graph without.
+TEST(GrowMatching, CompletesAGivenMatching) {
+    const GroupGraph sparse = GraphOfEdges(6, {{0, 1}});
+    SeededRandom random(1);
+    Mates mates = MaximumMatching(sparse, random);
+    ASSERT_EQ(PairCount(mates), 1u);
+
+    GroupGraph full(std::vector<std::uint8_t>(6, 0));
+    full.AllowGroups(0, 0);
+    full.Seal();
+    GrowMatching(full, mates);
+    EXPECT_EQ(PairCount(mates), 3u);
+    EXPECT_EQ(mates[0], 1u);
+}
+
+}  // namespace
+}  // namespace vandrel::tourney

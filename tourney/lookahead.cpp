@@ -1,0 +1,227 @@
+#include "lookahead.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+namespace vandrel::tourney {
+namespace {
+
+using Bits = std::uint64_t;
+using Adjacency = std::array<Bits, kMostLookAheadVertices>;
+using Pairing = std::array<std::uint8_t, kMostLookAheadVertices>;
+
+constexpr Bits Bit(std::size_t v) { return Bits{1} << v; }
+
+// How many rounds after this one the search tries to secure, at most, and how many steps
+// it may take for it in all. 200,000 steps are a few milliseconds.
+constexpr int kDeepest = 8;
+constexpr long kSteps = 200'000;
+
+// Players and, when their count is odd, the sit-out vertex after them, as bit positions in
+// an order the seed chose, so that the first rounds found differ from seed to seed.
+class Search {
+public:
+    Search(const FutureRounds& future, std::vector<Vertex> order)
+        : players_(future.players), odd_(future.players % 2 == 1), order_(std::move(order)) {
+        vertices_ = players_ + (odd_ ? 1 : 0);
+        all_ = vertices_ == 64 ? ~Bits{0} : Bit(vertices_) - 1;
+        for (std::size_t i = 0; i < players_; ++i) {
+            free_[i] = future.freeRounds[order_[i]];
+            maySitOut_ |= future.maySitOut[order_[i]] != 0 ? Bit(i) : 0;
+        }
+    }
+
+    // The graph as bit sets in the search's order.
+    [[nodiscard]] Adjacency BitsOf(const GroupGraph& graph) const {
+        Adjacency adjacency{};
+        for (std::size_t a = 0; a < vertices_; ++a) {
+            for (std::size_t b = 0; b < vertices_; ++b) {
+                if (graph.Adjacent(Original(a), Original(b))) {
+                    adjacency[a] |= Bit(b);
+                }
+            }
+        }
+        return adjacency;
+    }
+
+    // Of the perfect matchings of each choice in turn, the one after which the most rounds
+    // follow (up to `deepest`); a later choice only for more rounds.
+    Mates Choose(std::span<const Adjacency> choices, int deepest) {
+        State start;
+        start.meets = choices.back();
+        if (odd_) {
+            for (std::size_t i = 0; i < players_; ++i) {
+                start.meets[i] &= ~Bit(players_);
+            }
+        }
+        start.free = free_;
+        int bestDepth = -1;
+        Pairing best{};
+        for (const Adjacency& choice : choices) {
+            Pairing pairing{};
+            Enumerate(
+                all_, [&](std::size_t v) { return choice[v]; }, pairing,
+                [&](const Pairing& found) {
+                    const int depth = Depth(After(start, found), deepest);
+                    if (depth > bestDepth) {
+                        bestDepth = depth;
+                        best = found;
+                    }
+                    return depth == deepest;
+                });
+            if (bestDepth == deepest || stepsLeft_ <= 0) {
+                break;
+            }
+        }
+        if (bestDepth < 0) {
+            return {};
+        }
+        Mates mates(vertices_, kNoVertex);
+        for (std::size_t a = 0; a < vertices_; ++a) {
+            mates[Original(a)] = Original(best[a]);
+        }
+        return mates;
+    }
+
+    // How many rounds the players could play at most, counting this one: a player meets
+    // each possible opponent once and may sit out once more.
+    [[nodiscard]] int Horizon(const Adjacency& field) const {
+        int horizon = kDeepest + 1;
+        for (std::size_t i = 0; i < players_; ++i) {
+            const int rounds = odd_ ? std::popcount(field[i] & ~Bit(players_)) +
+                                          ((maySitOut_ & Bit(i)) != 0 ? 1 : 0)
+                                    : std::popcount(field[i]);
+            horizon = std::min(horizon, rounds);
+        }
+        return horizon;
+    }
+
+private:
+    struct State {
+        Adjacency meets{};  // between players only
+        std::array<std::uint32_t, kMostLookAheadVertices> free{};
+    };
+
+    [[nodiscard]] Vertex Original(std::size_t a) const {
+        return a < players_ ? order_[a] : static_cast<Vertex>(players_);
+    }
+
+    [[nodiscard]] Bits Due(const State& state) const {
+        if (!odd_) {
+            return 0;
+        }
+        std::uint32_t fewest = UINT32_MAX;
+        for (Bits m = maySitOut_; m != 0; m &= m - 1) {
+            fewest = std::min(fewest, state.free[static_cast<std::size_t>(std::countr_zero(m))]);
+        }
+        Bits due = 0;
+        for (Bits m = maySitOut_; m != 0; m &= m - 1) {
+            const auto v = static_cast<std::size_t>(std::countr_zero(m));
+            due |= state.free[v] == fewest ? Bit(v) : 0;
+        }
+        return due;
+    }
+
+    [[nodiscard]] State After(const State& state, const Pairing& pairing) const {
+        State next = state;
+        for (std::size_t v = 0; v < players_; ++v) {
+            if (pairing[v] == players_) {
+                ++next.free[v];
+            } else {
+                next.meets[v] &= ~Bit(pairing[v]);
+            }
+        }
+        return next;
+    }
+
+    // The most rounds, up to `limit`, that can be played one after another from `state`.
+    int Depth(const State& state, int limit) {
+        if (limit == 0) {
+            return 0;
+        }
+        const Bits due = Due(state);
+        const auto adjacent = [&](std::size_t v) {
+            if (v == players_) {
+                return due;
+            }
+            return state.meets[v] | ((due & Bit(v)) != 0 ? Bit(players_) : 0);
+        };
+        int best = 0;
+        Pairing pairing{};
+        Enumerate(all_, adjacent, pairing, [&](const Pairing& found) {
+            best = std::max(best, 1 + Depth(After(state, found), limit - 1));
+            return best == limit;
+        });
+        return best;
+    }
+
+    // Calls visit with each perfect matching of the vertices in `open` until visit returns
+    // true or the steps run out; returns whether either happened. The vertex with the
+    // fewest partners left is matched first, so dead ends show early.
+    template <class Adjacent, class Visit>
+    bool Enumerate(Bits open, const Adjacent& adjacent, Pairing& pairing, const Visit& visit) {
+        if (--stepsLeft_ <= 0) {
+            return true;
+        }
+        if (open == 0) {
+            return visit(pairing);
+        }
+        std::size_t chosen = 0;
+        Bits partners = 0;
+        int fewest = 65;
+        for (Bits m = open; m != 0; m &= m - 1) {
+            const auto v = static_cast<std::size_t>(std::countr_zero(m));
+            const Bits options = adjacent(v) & open & ~Bit(v);
+            const int count = std::popcount(options);
+            if (count < fewest) {
+                fewest = count;
+                chosen = v;
+                partners = options;
+                if (count == 0) {
+                    return false;
+                }
+            }
+        }
+        const Bits rest = open & ~Bit(chosen);
+        for (Bits m = partners; m != 0; m &= m - 1) {
+            const auto u = static_cast<std::size_t>(std::countr_zero(m));
+            pairing[chosen] = static_cast<std::uint8_t>(u);
+            pairing[u] = static_cast<std::uint8_t>(chosen);
+            if (Enumerate(rest & ~Bit(u), adjacent, pairing, visit)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::size_t players_;
+    bool odd_;
+    std::vector<Vertex> order_;  // search position -> roster position
+    std::size_t vertices_ = 0;
+    Bits all_ = 0;
+    Bits maySitOut_ = 0;
+    std::array<std::uint32_t, kMostLookAheadVertices> free_{};
+    long stepsLeft_ = kSteps;
+};
+
+}  // namespace
+
+Mates LookAhead(std::span<const GroupGraph> choices, const FutureRounds& future,
+                SeededRandom& random) {
+    std::vector<Vertex> order(future.players);
+    for (Vertex v = 0; v < order.size(); ++v) {
+        order[v] = v;
+    }
+    random.Shuffle(std::span(order));
+    Search search(future, std::move(order));
+    std::vector<Adjacency> bits;
+    bits.reserve(choices.size());
+    for (const GroupGraph& graph : choices) {
+        bits.push_back(search.BitsOf(graph));
+    }
+    const int deepest = std::min(kDeepest, search.Horizon(bits.back()) - 1);
+    return search.Choose(bits, std::max(deepest, 0));
+}
+
+}  // namespace vandrel::tourney

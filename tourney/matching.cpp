@@ -1,0 +1,357 @@
+#include "matching.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace vandrel::tourney {
+
+GroupGraph::GroupGraph(std::vector<std::uint8_t> groups)
+    : groups_(std::move(groups)), excluded_(groups_.size()) {
+    for (Vertex v = 0; v < groups_.size(); ++v) {
+        members_[groups_[v]].push_back(v);
+    }
+}
+
+void GroupGraph::AllowGroups(std::uint8_t a, std::uint8_t b) {
+    meets_[a] = static_cast<std::uint16_t>(meets_[a] | (1u << b));
+    meets_[b] = static_cast<std::uint16_t>(meets_[b] | (1u << a));
+}
+
+void GroupGraph::Exclude(Vertex u, Vertex v) {
+    excluded_[u].push_back(v);
+    excluded_[v].push_back(u);
+}
+
+// Sorted, without doubles, and without pairs whose groups never meet anyway, so that
+// Degree can subtract the list's length.
+void GroupGraph::Seal() {
+    for (Vertex v = 0; v < excluded_.size(); ++v) {
+        std::vector<Vertex>& out = excluded_[v];
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        std::erase_if(out, [&](Vertex u) { return u == v || !GroupsMeet(groups_[v], groups_[u]); });
+    }
+}
+
+bool GroupGraph::Adjacent(Vertex u, Vertex v) const {
+    return u != v && GroupsMeet(groups_[u], groups_[v]) &&
+           !std::binary_search(excluded_[u].begin(), excluded_[u].end(), v);
+}
+
+std::size_t GroupGraph::Degree(Vertex v) const {
+    std::size_t degree = 0;
+    for (std::size_t g = 0; g < kMaxGroups; ++g) {
+        if (GroupsMeet(groups_[v], static_cast<std::uint8_t>(g))) {
+            degree += members_[g].size();
+        }
+    }
+    if (GroupsMeet(groups_[v], groups_[v])) {
+        --degree;
+    }
+    return degree - excluded_[v].size();
+}
+
+std::size_t PairCount(const Mates& mates) {
+    std::size_t matched = 0;
+    for (const Vertex m : mates) {
+        matched += m != kNoVertex ? 1 : 0;
+    }
+    return matched / 2;
+}
+
+namespace {
+
+// The unmatched vertices of each group, for the greedy start: a vertex leaves its pool in
+// constant time.
+class Pools {
+public:
+    explicit Pools(const GroupGraph& graph) : graph_(graph), slot_(graph.VertexCount()) {
+        for (std::size_t g = 0; g < GroupGraph::kMaxGroups; ++g) {
+            pools_[g] = graph.Members(static_cast<std::uint8_t>(g));
+            for (std::size_t i = 0; i < pools_[g].size(); ++i) {
+                slot_[pools_[g][i]] = i;
+            }
+        }
+    }
+
+    void Remove(Vertex v) {
+        std::vector<Vertex>& pool = pools_[graph_.GroupOf(v)];
+        const std::size_t at = slot_[v];
+        pool[at] = pool.back();
+        slot_[pool[at]] = at;
+        pool.pop_back();
+    }
+
+    // An unmatched neighbour of v, chosen by `random`, or kNoVertex. A few guesses first,
+    // since nearly every unmatched vertex is a neighbour; then a scan from a random start.
+    Vertex PickNeighbour(Vertex v, SeededRandom& random) const {
+        std::size_t total = 0;
+        for (std::size_t g = 0; g < GroupGraph::kMaxGroups; ++g) {
+            if (Meets(v, g)) {
+                total += pools_[g].size();
+            }
+        }
+        if (total == 0) {
+            return kNoVertex;
+        }
+        constexpr int kGuesses = 8;
+        for (int guess = 0; guess < kGuesses; ++guess) {
+            const Vertex u = At(v, static_cast<std::size_t>(random.Below(total)));
+            if (graph_.Adjacent(v, u)) {
+                return u;
+            }
+        }
+        const std::size_t start = static_cast<std::size_t>(random.Below(total));
+        for (std::size_t k = 0; k < total; ++k) {
+            const Vertex u = At(v, (start + k) % total);
+            if (graph_.Adjacent(v, u)) {
+                return u;
+            }
+        }
+        return kNoVertex;
+    }
+
+private:
+    bool Meets(Vertex v, std::size_t g) const {
+        return graph_.GroupsMeet(graph_.GroupOf(v), static_cast<std::uint8_t>(g));
+    }
+
+    // The index-th vertex of the pools that v's group meets, taken one after another.
+    Vertex At(Vertex v, std::size_t index) const {
+        for (std::size_t g = 0;; ++g) {
+            if (!Meets(v, g)) {
+                continue;
+            }
+            if (index < pools_[g].size()) {
+                return pools_[g][index];
+            }
+            index -= pools_[g].size();
+        }
+    }
+
+    const GroupGraph& graph_;
+    std::array<std::vector<Vertex>, GroupGraph::kMaxGroups> pools_;
+    std::vector<std::size_t> slot_;
+};
+
+void GreedyStart(const GroupGraph& graph, SeededRandom& random, Mates& mates) {
+    const std::size_t n = graph.VertexCount();
+    // The most constrained vertices choose first (the sit-out vertex, then players of a
+    // kind that may meet only the other kind); the seed orders the rest.
+    struct Turn {
+        std::size_t degree;
+        std::uint64_t key;
+        Vertex v;
+    };
+    std::vector<Turn> turns;
+    turns.reserve(n);
+    for (Vertex v = 0; v < n; ++v) {
+        turns.push_back({graph.Degree(v), random.Next(), v});
+    }
+    std::sort(turns.begin(), turns.end(), [](const Turn& a, const Turn& b) {
+        return a.degree != b.degree ? a.degree < b.degree
+               : a.key != b.key     ? a.key < b.key
+                                    : a.v < b.v;
+    });
+    Pools pools(graph);
+    for (const Turn& turn : turns) {
+        const Vertex v = turn.v;
+        if (mates[v] != kNoVertex) {
+            continue;
+        }
+        pools.Remove(v);
+        const Vertex u = pools.PickNeighbour(v, random);
+        if (u == kNoVertex) {
+            continue;
+        }
+        pools.Remove(u);
+        mates[v] = u;
+        mates[u] = v;
+    }
+}
+
+// Edmonds' algorithm, one search from one exposed vertex at a time: a search tree of
+// alternating paths grown breadth first, each odd cycle (blossom) shrunk to its base.
+class Augmenter {
+public:
+    Augmenter(const GroupGraph& graph, Mates& mates)
+        : graph_(graph),
+          mates_(mates),
+          parent_(graph.VertexCount(), kNoVertex),
+          base_(graph.VertexCount()),
+          even_(graph.VertexCount(), 0),
+          seen_(graph.VertexCount(), 0),
+          settled_(graph.VertexCount(), 0) {
+        for (Vertex i = 0; i < graph.VertexCount(); ++i) {
+            base_[i] = i;
+        }
+    }
+
+    // Grows the matching by one along a path from `root`; false if there is none. A vertex
+    // with no path now has none after later augmentations either, so one try each is
+    // enough; and no later path passes through the tree of a search that failed, so its
+    // vertices are left out of later searches, which keeps a graph with many unmatched
+    // vertices from being searched whole again and again.
+    bool Augment(Vertex root) {
+        Vertex end = FindPath(root);
+        if (end == kNoVertex) {
+            for (const Vertex v : tree_) {
+                settled_[v] = 1;
+            }
+            return false;
+        }
+        while (end != kNoVertex) {
+            const Vertex previous = parent_[end];
+            const Vertex next = mates_[previous];
+            mates_[end] = previous;
+            mates_[previous] = end;
+            end = next;
+        }
+        return true;
+    }
+
+private:
+    // Labels are cleared only where the last search set them, so that the many short
+    // searches of a nearly complete graph cost what they visit, not the whole graph each.
+    void ClearTree() {
+        for (const Vertex v : tree_) {
+            parent_[v] = kNoVertex;
+            even_[v] = 0;
+            base_[v] = v;
+        }
+        tree_.clear();
+    }
+
+    void AddEven(Vertex v) {
+        even_[v] = 1;
+        queue_.push_back(v);
+        tree_.push_back(v);
+    }
+
+    Vertex FindPath(Vertex root) {
+        ClearTree();
+        queue_.clear();
+        AddEven(root);
+        for (std::size_t head = 0; head < queue_.size(); ++head) {
+            const Vertex v = queue_[head];
+            Vertex found = kNoVertex;
+            graph_.AnyNeighbour(v, [&](Vertex u) {
+                if (settled_[u] != 0 || mates_[v] == u || Base(v) == Base(u)) {
+                    return false;
+                }
+                if (u == root || (mates_[u] != kNoVertex && parent_[mates_[u]] != kNoVertex)) {
+                    ShrinkBlossom(v, u);
+                } else if (parent_[u] == kNoVertex) {
+                    parent_[u] = v;
+                    tree_.push_back(u);
+                    if (mates_[u] == kNoVertex) {
+                        found = u;
+                        return true;
+                    }
+                    AddEven(mates_[u]);
+                }
+                return false;
+            });
+            if (found != kNoVertex) {
+                return found;
+            }
+        }
+        return kNoVertex;
+    }
+
+    // The base of the blossom v is in (v itself when in none): blossoms are sets that merge,
+    // kept as a union-find forest whose roots are the bases, so that shrinking a blossom
+    // costs the length of its cycle, not a pass over the whole tree.
+    Vertex Base(Vertex v) {
+        Vertex root = v;
+        while (base_[root] != root) {
+            root = base_[root];
+        }
+        while (base_[v] != root) {
+            const Vertex next = base_[v];
+            base_[v] = root;
+            v = next;
+        }
+        return root;
+    }
+
+    // v and u are both even: the cycle through their common ancestor becomes one vertex.
+    // Both paths are walked with the bases as they were, then merged.
+    void ShrinkBlossom(Vertex v, Vertex u) {
+        const Vertex common = CommonBase(v, u);
+        onCycle_.clear();
+        MarkPath(v, common, u);
+        MarkPath(u, common, v);
+        for (const Vertex w : onCycle_) {
+            base_[Base(w)] = common;
+            if (even_[w] == 0) {
+                even_[w] = 1;
+                queue_.push_back(w);
+            }
+        }
+    }
+
+    Vertex CommonBase(Vertex a, Vertex b) {
+        ++stamp_;
+        for (;;) {
+            a = Base(a);
+            seen_[a] = stamp_;
+            if (mates_[a] == kNoVertex) {
+                break;
+            }
+            a = parent_[mates_[a]];
+        }
+        for (;;) {
+            b = Base(b);
+            if (seen_[b] == stamp_) {
+                return b;
+            }
+            b = parent_[mates_[b]];
+        }
+    }
+
+    // Walks from v up to the common base, pointing the parents round the cycle and noting
+    // its vertices.
+    void MarkPath(Vertex v, Vertex common, Vertex child) {
+        while (Base(v) != common) {
+            const Vertex odd = mates_[v];
+            onCycle_.push_back(v);
+            onCycle_.push_back(odd);
+            parent_[v] = child;
+            child = odd;
+            v = parent_[odd];
+        }
+    }
+
+    const GroupGraph& graph_;
+    Mates& mates_;
+    std::vector<Vertex> parent_;
+    std::vector<Vertex> base_;
+    std::vector<std::uint8_t> even_;
+    std::vector<std::uint64_t> seen_;
+    std::uint64_t stamp_ = 0;
+    std::vector<std::uint8_t> settled_;  // in the tree of a failed search
+    std::vector<Vertex> queue_;
+    std::vector<Vertex> tree_;  // every vertex the current search labelled
+    std::vector<Vertex> onCycle_;
+};
+
+}  // namespace
+
+void GrowMatching(const GroupGraph& graph, Mates& mates) {
+    Augmenter augmenter(graph, mates);
+    for (Vertex v = 0; v < graph.VertexCount(); ++v) {
+        if (mates[v] == kNoVertex) {
+            augmenter.Augment(v);
+        }
+    }
+}
+
+Mates MaximumMatching(const GroupGraph& graph, SeededRandom& random) {
+    Mates mates(graph.VertexCount(), kNoVertex);
+    GreedyStart(graph, random, mates);
+    GrowMatching(graph, mates);
+    return mates;
+}
+
+}  // namespace vandrel::tourney

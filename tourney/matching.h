@@ -1,0 +1,127 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// Maximum-cardinality matching on a general graph, for the later rounds. The graphs of a
+// tourney are nearly complete (everyone may meet almost everyone), so a graph here is
+// described by what is missing: vertices fall into a few groups, two groups may or may not
+// meet, and a short sorted list per vertex names the pairs excluded one by one (the pairs
+// of earlier rounds). 10,000 players are 50 million pairs but only a few megabytes here.
+namespace vandrel::tourney {
+
+// splitmix64: the same numbers from the same seed on every platform and standard library,
+// which std::uniform_int_distribution and std::shuffle do not promise.
+class SeededRandom {
+public:
+    explicit SeededRandom(std::uint64_t seed) : state_(seed) {}
+
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+
+    // A number below `bound` (which is not 0), every one equally likely: draws that fall in
+    // the incomplete last stretch of 2^64 are drawn again.
+    std::uint64_t Below(std::uint64_t bound) {
+        const std::uint64_t limit = (0 - bound) % bound;  // 2^64 mod bound
+        for (;;) {
+            const std::uint64_t x = Next();
+            if (x >= limit) {
+                return x % bound;
+            }
+        }
+    }
+
+    // Fisher-Yates.
+    template <class T>
+    void Shuffle(std::span<T> items) {
+        for (std::size_t i = items.size(); i > 1; --i) {
+            const std::size_t j = static_cast<std::size_t>(Below(i));
+            std::swap(items[i - 1], items[j]);
+        }
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+using Vertex = std::uint32_t;
+inline constexpr Vertex kNoVertex = 0xFFFFFFFFu;
+
+class GroupGraph {
+public:
+    static constexpr std::size_t kMaxGroups = 16;
+
+    // `groups` holds each vertex's group, below kMaxGroups. No two groups meet until
+    // AllowGroups says so.
+    explicit GroupGraph(std::vector<std::uint8_t> groups);
+
+    void AllowGroups(std::uint8_t a, std::uint8_t b);
+    // Takes the pair u-v out of the graph; call Seal once all are excluded.
+    void Exclude(Vertex u, Vertex v);
+    void Seal();
+
+    [[nodiscard]] std::size_t VertexCount() const { return groups_.size(); }
+    [[nodiscard]] std::uint8_t GroupOf(Vertex v) const { return groups_[v]; }
+    [[nodiscard]] bool GroupsMeet(std::uint8_t a, std::uint8_t b) const {
+        return ((meets_[a] >> b) & 1u) != 0;
+    }
+    [[nodiscard]] bool Adjacent(Vertex u, Vertex v) const;
+    // The vertices of group g, in increasing order.
+    [[nodiscard]] const std::vector<Vertex>& Members(std::uint8_t g) const { return members_[g]; }
+    [[nodiscard]] std::span<const Vertex> Excluded(Vertex v) const { return excluded_[v]; }
+    [[nodiscard]] std::size_t Degree(Vertex v) const;
+
+    // Calls visit(u) for each neighbour u of v, in increasing order within each group,
+    // until visit returns true; returns whether it did.
+    template <class Visit>
+    bool AnyNeighbour(Vertex v, Visit&& visit) const {
+        const std::vector<Vertex>& out = excluded_[v];
+        for (std::size_t g = 0; g < kMaxGroups; ++g) {
+            if (!GroupsMeet(groups_[v], static_cast<std::uint8_t>(g))) {
+                continue;
+            }
+            const std::vector<Vertex>& members = members_[g];
+            auto skip = out.begin();
+            for (const Vertex u : members) {
+                while (skip != out.end() && *skip < u) {
+                    ++skip;
+                }
+                if (u == v || (skip != out.end() && *skip == u)) {
+                    continue;
+                }
+                if (visit(u)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    std::vector<std::uint8_t> groups_;
+    std::array<std::uint16_t, kMaxGroups> meets_{};
+    std::array<std::vector<Vertex>, kMaxGroups> members_;
+    std::vector<std::vector<Vertex>> excluded_;
+};
+
+// mate[v] is v's partner, or kNoVertex.
+using Mates = std::vector<Vertex>;
+
+// A matching of the greatest possible size: a seeded greedy start that takes the vertices
+// with the fewest possible partners first, then Edmonds' augmenting paths with blossoms
+// from every vertex left over. The seed picks among the many maximum matchings.
+Mates MaximumMatching(const GroupGraph& graph, SeededRandom& random);
+
+// Grows `mates`, a matching of `graph`, to one of the greatest possible size.
+void GrowMatching(const GroupGraph& graph, Mates& mates);
+
+std::size_t PairCount(const Mates& mates);
+
+}  // namespace vandrel::tourney
