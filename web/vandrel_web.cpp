@@ -74,8 +74,8 @@ Outcome GenerateRound(std::string_view roster, std::string_view earlierRounds, s
         slots[kMessage] = std::move(error);
         return kUnreadable;
     }
-    const Generated generated =
-        Generate(TextLines(roster), [seed] { return seed; }, Earlier{&history, allowRepeats});
+    const Generated generated = Generate(
+        TextLines(roster), [seed] { return seed; }, Earlier{&history, allowRepeats});
     slots[kWarning] = generated.warning;
     slots[kNotice] = generated.notice;
     switch (generated.refusal) {
@@ -160,7 +160,8 @@ Outcome OpenRounds(std::string_view file, const double* seeds, std::size_t seedC
 Outcome ConvertRound(std::string_view json, Format format) {
     slots = {};
     History history;
-    if (std::string error = ReadRounds(json, history); !error.empty() || history.rounds.size() != 1) {
+    if (std::string error = ReadRounds(json, history);
+        !error.empty() || history.rounds.size() != 1) {
         slots[kMessage] = error.empty() ? "not one round" : error;
         return kUnreadable;
     }
