@@ -208,6 +208,8 @@
         round.listBuilt = true;
     }
 
+    // `expanded` is true or false once the organiser chose; 'auto' while the round is open
+    // only for being the latest, which it stops being at the next round.
     function renderRound(round, number, isLatest) {
         const matches = round.parsed.pairs.length;
         if (round.expanded === null || (!isLatest && round.expanded === 'auto')) {
