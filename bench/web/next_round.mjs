@@ -56,6 +56,8 @@ function nextRoundMilliseconds(page, seed) {
     }), seed);
 }
 
+const load = () => loadavg().map((l) => l.toFixed(2)).join(' ');
+const loadAtStart = load();
 const browser = await chromium.launch(launchOptions);
 try {
     const page = await browser.newPage();
@@ -75,7 +77,7 @@ try {
     }
     const shown = await ui.pairings.inputValue();
     const ms = (value) => `${value.toFixed(1)} ms`;
-    console.log(`load average ${loadavg().map((l) => l.toFixed(2)).join(' ')} (at the end)`);
+    console.log(`load average ${loadAtStart} at the start, ${load()} at the end`);
     console.log(`${PLAYERS.toLocaleString('en')} players, rounds 2 to ${ROUNDS}, Chromium ${browser.version()} headless:`);
     console.log(`  page: Next round pressed to round shown   median ${ms(median(onPage))}, slowest ${ms(Math.max(...onPage))}`);
     console.log(`  vandrel-cli --avoid, whole process        median ${ms(median(cli))}, slowest ${ms(Math.max(...cli))}`);

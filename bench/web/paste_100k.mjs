@@ -5,7 +5,7 @@
 // load average is printed with the figures: other work on the machine moves them.
 import {spawnSync} from 'node:child_process';
 import {loadavg} from 'node:os';
-import {existsSync, readFileSync, writeFileSync} from 'node:fs';
+import {existsSync, readdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {dirname, resolve} from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
@@ -13,7 +13,7 @@ import {fileURLToPath, pathToFileURL} from 'node:url';
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const tests = `${root}/tests/web`;
 const {chromium} = createRequire(`${tests}/package.json`)('@playwright/test');
-const {controls, launchOptions, pageUrl, cliPath} = await import(pathToFileURL(`${tests}/vandrel.mjs`).href);
+const {controls, launchOptions, pageDir, pageUrl, cliPath} = await import(pathToFileURL(`${tests}/vandrel.mjs`).href);
 
 const COUNT = 100_000;
 const runs = Number(process.env.VANDREL_BENCH_RUNS || 9);
@@ -83,6 +83,8 @@ function engineMilliseconds(page) {
     }, 1);
 }
 
+const load = () => loadavg().map((l) => l.toFixed(2)).join(' ');
+const loadAtStart = load();
 const browser = await chromium.launch(launchOptions);
 try {
     const context = await browser.newContext();
@@ -117,7 +119,7 @@ try {
     const lines = (await ui.pairings.inputValue()).split('\n').length - 1;
 
     const ms = (value) => `${value.toFixed(1)} ms`;
-    console.log(`load average ${loadavg().map((l) => l.toFixed(2)).join(' ')} (${process.env.VANDREL_BENCH_LOAD_NOTE || 'at the end'})`);
+    console.log(`load average ${loadAtStart} at the start, ${load()} at the end`);
     console.log(`${COUNT.toLocaleString('en')} names (${Buffer.byteLength(names)} bytes, ${lines} pairing lines), ` +
                 `Chromium ${version} headless, median of ${runs} runs interleaved:`);
     console.log(`  page: Generate pressed to pairings shown       ${ms(median(generate))}` +
@@ -125,6 +127,9 @@ try {
     console.log(`  page: engine call alone (WebAssembly)           ${ms(median(engine))}`);
     console.log(`  vandrel-cli --seed 1 FILE, whole process        ${ms(median(cli))}`);
     console.log(`  Generate / vandrel-cli                          ${(median(generate) / median(cli)).toFixed(1)}x`);
+    const files = readdirSync(pageDir).map((name) => [name, statSync(`${pageDir}/${name}`).size]);
+    console.log(`  the whole page, uncompressed: ${files.reduce((sum, [, size]) => sum + size, 0).toLocaleString('en')} bytes ` +
+                `(${files.map(([name, size]) => `${name} ${size.toLocaleString('en')}`).join(', ')})`);
     console.log(`  paste into Players (Ctrl+V to text in the box), median of 3: ${ms(median(paste))}`);
 } finally {
     await browser.close();
