@@ -7,12 +7,13 @@ SHELL := /bin/bash
 BUILD := build
 WINE_SESSION := tests/wine/session.sh $(BUILD)/wine-prefix
 
-NATIVE_PACKAGES := cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev time python3
+NATIVE_PACKAGES := cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev time python3 \
+	python3-networkx
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
 FUZZ_SECONDS ?= 60
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
 	xvfb xauth xdotool xclip imagemagick zip
-RELEASE_PACKAGES := help2man dpkg-dev fakeroot man-db devscripts
+RELEASE_PACKAGES := dpkg-dev fakeroot man-db devscripts lintian mandoc
 
 # The version lives in project() in CMakeLists.txt.
 VERSION := $(shell sed -n "s/^project.Vandrel VERSION \([0-9.]*\).*/\1/p" CMakeLists.txt)
@@ -141,6 +142,8 @@ web-dist: web
 	rm -rf $(BUILD)/dist/web $(WEB_DIST_ZIP) && mkdir -p $(BUILD)/dist/web/Vandrel-web
 	cp $(BUILD)/web/page/* $(BUILD)/dist/web/Vandrel-web/
 	sed -e 's/@PROJECT_VERSION@/$(VERSION)/' -e 's/$$/\r/' docs/README-web.txt > $(BUILD)/dist/web/Vandrel-web/README.txt
+	sed -e 's/$$/\r/' LICENSE > $(BUILD)/dist/web/Vandrel-web/LICENSE.txt
+	sed -e 's/$$/\r/' docs/copyright > $(BUILD)/dist/web/Vandrel-web/NOTICES.txt
 	cd $(BUILD)/dist/web && zip -q -X -r ../$(notdir $(WEB_DIST_ZIP)) Vandrel-web
 	@echo "$(WEB_DIST_ZIP)"
 

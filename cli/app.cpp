@@ -15,6 +15,7 @@
 #include "input.h"
 #include "options.h"
 #include "output.h"
+#include "output_file.h"
 #include "platform.h"
 #include "utf8.h"
 
@@ -170,50 +171,27 @@ bool CheckPlayersText(std::string_view text, const std::string& source, const St
     return false;
 }
 
-// Writes the draw to standard output, or to options.output through a new file beside it
-// that takes its place once complete.
+// Writes the draw to standard output, or to options.output as output_file.h says.
 int Write(const Options& options, const tourney::Pairings& round, const Streams& streams) {
     const Format format = options.format.value_or(Format::kText);
     const std::string_view lineBreak = options.crlf ? "\r\n" : "\n";
-    if (!options.output.has_value() || *options.output == "-") {
-        BufferedWriter out(streams.out);
+    const auto writeDraw = [&](int fd) {
+        BufferedWriter out(fd);
         tourney::WriteRound(format, round, lineBreak, out);
-        if (const int error = out.Flush(); error != 0) {
+        return out.Flush();
+    };
+    if (!options.output.has_value() || *options.output == "-") {
+        if (const int error = writeDraw(streams.out); error != 0) {
             Say(streams.err, std::string("vandrel-cli: cannot write to standard output: ") +
                                  std::strerror(error) + "\n");
             return kExitTrouble;
         }
         return kExitSuccess;
     }
-    const std::string& target = *options.output;
-    const auto failed = [&](int error) {
-        Say(streams.err,
-            "vandrel-cli: cannot write " + Quoted(target) + ": " + std::strerror(error) + "\n");
+    if (const int error = WriteOutputFile(*options.output, writeDraw); error != 0) {
+        Say(streams.err, "vandrel-cli: cannot write " + Quoted(*options.output) + ": " +
+                             std::strerror(error) + "\n");
         return kExitTrouble;
-    };
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = target + ".vandrel-" + std::to_string(platform::ProcessId()) + "-" +
-                    std::to_string(attempt) + ".tmp";
-        fd = platform::CreateNew(temporary);
-        if (fd < 0 && errno != EEXIST) {
-            return failed(errno);
-        }
-    }
-    if (fd < 0) {
-        return failed(EEXIST);
-    }
-    BufferedWriter out(fd);
-    tourney::WriteRound(format, round, lineBreak, out);
-    int error = out.Flush();
-    platform::Close(fd);
-    if (error == 0) {
-        error = platform::Replace(temporary, target);
-    }
-    if (error != 0) {
-        platform::Remove(temporary);
-        return failed(error);
     }
     return kExitSuccess;
 }
@@ -233,6 +211,10 @@ int Pairings(const Options& options, const Streams& streams) {
         return kExitTrouble;
     }
     const std::optional<Source> source = Open(options.file, streams.in, streams);
+    if (source && !source->owned && platform::IsTerminal(source->fd)) {
+        Say(streams.err, "vandrel-cli: reading players from the keyboard; end with " +
+                             std::string(platform::EndOfInputKeys()) + "\n");
+    }
     std::optional<Text> text = source ? Read(*source, streams) : std::nullopt;
     if (!text) {
         return kExitTrouble;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What vandrel-cli needs from the system, in one place: platform_posix.cpp and
@@ -21,11 +22,6 @@ void UseBinaryStandardStreams();
 std::uint32_t MillisecondsSinceBoot();
 
 int OpenForReading(const std::string& path);
-// Creates `path` for writing; fails if it exists.
-int CreateNew(const std::string& path);
-// Puts the file `from` in the place of `to`, replacing it; returns 0 or the errno value.
-int Replace(const std::string& from, const std::string& to);
-void Remove(const std::string& path);
 void Close(int fd);
 
 // The size of the regular file open as `fd`, or -1 for anything else (a pipe, a terminal).
@@ -35,7 +31,55 @@ long long ReadSome(int fd, char* buffer, std::size_t size);
 // Writes up to `size` bytes: the count written, or -1.
 long long WriteSome(int fd, const char* data, std::size_t size);
 
-// A number that tells this process apart from others running now.
-unsigned long ProcessId();
+// Whether `fd` is a terminal (a console on Windows) that a person types into.
+bool IsTerminal(int fd);
+// The keys that end typed input, as a person reads them: "Ctrl+D", or "Ctrl+Z, then Enter".
+std::string_view EndOfInputKeys();
+
+// A write beyond the file size limit (ulimit -f) fails with EFBIG instead of ending the
+// program, so that the output file's temporary can be removed. Nothing on Windows.
+void ReportFileSizeLimitAsError();
+
+// What output_file.cpp needs to write a file as the shell's `>` does.
+
+// `path` with the symbolic links of its last component followed, as open() follows them;
+// a dangling link gives the path it points to. Windows: `path` itself.
+std::string FollowSymbolicLinks(const std::string& path);
+
+struct PathFacts {
+    enum class Kind {
+        kMissing,  // nothing there, and the directory exists
+        kRegular,
+        kOther,  // a directory, FIFO, device, or a path that cannot be looked at
+    };
+    Kind kind = Kind::kOther;
+    unsigned long links = 1;  // hard links of a regular file
+};
+PathFacts Inspect(const std::string& path);
+
+// Opens `path` for writing as `>` does (creating and emptying it), or with `existing`, an
+// existing file without emptying it, so that a refusal comes before anything changes.
+int OpenForWriting(const std::string& path, bool existing);
+// Empties the file open as `fd`; 0 or the errno value.
+int Truncate(int fd);
+
+// A new, empty file beside `path` (in its directory) under a short name of its own, readable
+// by its owner only until CarryOverAttributes, or with the usual mode for a new file when
+// `forNewFile`. Until CommitTemporary or DiscardTemporary, SIGINT, SIGTERM and SIGHUP
+// (Windows: Ctrl+C, Ctrl+Break, closing the console) remove it before they end the program.
+struct TemporaryFile {
+    int fd = -1;  // -1 when it could not be made: errno says why
+    std::string path;
+};
+TemporaryFile CreateTemporaryBeside(const std::string& path, bool forNewFile);
+// Gives the file open as `to` the mode, owner and group of the one open as `from`; 0, or
+// the errno value when one of them cannot be given (EPERM: the owner or group is not ours
+// to give). Windows: 0, as ReplaceFileW carries the attributes over itself.
+int CarryOverAttributes(int from, int to);
+// Makes the temporary's bytes durable, closes it, puts it in the place of `target` and
+// makes that durable too; 0 or the errno value, the temporary removed on failure.
+int CommitTemporary(TemporaryFile& temporary, const std::string& target);
+// Closes and removes the temporary.
+void DiscardTemporary(TemporaryFile& temporary);
 
 }  // namespace vandrel::cli::platform

@@ -41,9 +41,64 @@ int ErrnoOf(DWORD error) {
             return EACCES;
         case ERROR_DISK_FULL:
             return ENOSPC;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return EEXIST;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return ENAMETOOLONG;
+        case ERROR_DIRECTORY:
+            return ENOTDIR;
         default:
             return EIO;
     }
+}
+
+// The temporary file's path for the console control handler, which runs on a thread of its
+// own: the lock keeps it from reading the path while it changes.
+CRITICAL_SECTION gTemporaryLock;
+std::wstring gTemporaryPath;
+
+BOOL WINAPI RemoveTemporaryAndEnd(DWORD /*event*/) {
+    ::EnterCriticalSection(&gTemporaryLock);
+    if (!gTemporaryPath.empty()) {
+        // Opened with FILE_SHARE_DELETE: the file goes when the program's handle closes.
+        ::DeleteFileW(gTemporaryPath.c_str());
+    }
+    ::LeaveCriticalSection(&gTemporaryLock);
+    return FALSE;  // the default handler ends the program
+}
+
+void SetTemporaryPath(std::wstring path) {
+    static const bool handling = [] {
+        ::InitializeCriticalSection(&gTemporaryLock);
+        return ::SetConsoleCtrlHandler(RemoveTemporaryAndEnd, TRUE) != 0;
+    }();
+    static_cast<void>(handling);
+    ::EnterCriticalSection(&gTemporaryLock);
+    gTemporaryPath = std::move(path);
+    ::LeaveCriticalSection(&gTemporaryLock);
+}
+
+// `path` made absolute, with backslashes only. Wine's ReplaceFileW refuses a path without a
+// directory or with forward slashes (ERROR_DIRECTORY); Windows takes these too.
+std::wstring FullPath(const std::wstring& path) {
+    const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) {
+        return path;
+    }
+    std::wstring full(size, L'\0');
+    const DWORD length = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) {
+        return path;
+    }
+    full.resize(length);
+    return full;
+}
+
+// The directory part of `path` with its separator ("C:", "dir\\"), or nothing.
+std::wstring DirectoryPrefixOf(const std::wstring& path) {
+    const std::size_t separator = path.find_last_of(L"\\/:");
+    return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
 }
 
 }  // namespace
@@ -73,21 +128,6 @@ int OpenForReading(const std::string& path) {
     return ::_wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
 
-int CreateNew(const std::string& path) {
-    return ::_wopen(Wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                    _S_IREAD | _S_IWRITE);
-}
-
-int Replace(const std::string& from, const std::string& to) {
-    if (::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
-                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return 0;
-    }
-    return ErrnoOf(::GetLastError());
-}
-
-void Remove(const std::string& path) { ::_wunlink(Wide(path).c_str()); }
-
 void Close(int fd) { ::_close(fd); }
 
 long long RegularFileSize(int fd) {
@@ -106,6 +146,119 @@ long long WriteSome(int fd, const char* data, std::size_t size) {
     return ::_write(fd, data, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
 }
 
-unsigned long ProcessId() { return ::GetCurrentProcessId(); }
+bool IsTerminal(int fd) {
+    DWORD mode = 0;
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    return handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0;
+}
+
+std::string_view EndOfInputKeys() { return "Ctrl+Z, then Enter"; }
+
+void ReportFileSizeLimitAsError() {}
+
+// Windows' symbolic links are rare and need a privilege to make; a link is written over.
+std::string FollowSymbolicLinks(const std::string& path) { return path; }
+
+PathFacts Inspect(const std::string& path) {
+    const std::wstring wide = Wide(path);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        return {error == ERROR_FILE_NOT_FOUND ? PathFacts::Kind::kMissing : PathFacts::Kind::kOther,
+                1};
+    }
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+        return {PathFacts::Kind::kOther, 1};
+    }
+    PathFacts facts{PathFacts::Kind::kRegular, 1};
+    const HANDLE file =
+        ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (::GetFileInformationByHandle(file, &information) != 0) {
+            facts.links = information.nNumberOfLinks;
+        }
+        if (::GetFileType(file) != FILE_TYPE_DISK) {
+            facts.kind = PathFacts::Kind::kOther;  // NUL, CON and other devices
+        }
+        ::CloseHandle(file);
+    }
+    return facts;
+}
+
+int OpenForWriting(const std::string& path, bool existing) {
+    const int flags = existing ? _O_WRONLY : _O_WRONLY | _O_CREAT | _O_TRUNC;
+    return ::_wopen(Wide(path).c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+}
+
+int Truncate(int fd) { return ::_chsize_s(fd, 0); }
+
+TemporaryFile CreateTemporaryBeside(const std::string& path, bool /*forNewFile*/) {
+    const std::wstring prefix = DirectoryPrefixOf(Wide(path)) + L".vandrel-" +
+                                std::to_wstring(::GetCurrentProcessId()) + L"-";
+    TemporaryFile temporary;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::wstring candidate = prefix + std::to_wstring(attempt);
+        // FILE_SHARE_DELETE lets the console control handler remove it while it is open.
+        const HANDLE file =
+            ::CreateFileW(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            const DWORD error = ::GetLastError();
+            if (error == ERROR_FILE_EXISTS) {
+                continue;
+            }
+            errno = ErrnoOf(error);
+            return temporary;
+        }
+        temporary.fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+        if (temporary.fd < 0) {
+            ::CloseHandle(file);
+            ::DeleteFileW(candidate.c_str());
+            errno = EMFILE;
+            return temporary;
+        }
+        temporary.path = Utf8(candidate.c_str());
+        SetTemporaryPath(std::move(candidate));
+        return temporary;
+    }
+    errno = EEXIST;
+    return temporary;
+}
+
+int CarryOverAttributes(int /*from*/, int /*to*/) { return 0; }
+
+int CommitTemporary(TemporaryFile& temporary, const std::string& target) {
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(temporary.fd));
+    int error = ::FlushFileBuffers(handle) != 0 ? 0 : ErrnoOf(::GetLastError());
+    ::_close(temporary.fd);
+    temporary.fd = -1;
+    const std::wstring from = FullPath(Wide(temporary.path));
+    const std::wstring to = FullPath(Wide(target));
+    if (error == 0) {
+        // ReplaceFileW keeps the replaced file's attributes, security descriptor and creation
+        // time; a new file is moved into place. MOVEFILE_WRITE_THROUGH returns once the move
+        // is on the disk, where POSIX syncs the directory.
+        const bool replaced =
+            ::GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES
+                ? ::ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                                 nullptr, nullptr) != 0
+                : ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+        error = replaced ? 0 : ErrnoOf(::GetLastError());
+    }
+    if (error != 0) {
+        ::DeleteFileW(from.c_str());
+    }
+    SetTemporaryPath({});
+    return error;
+}
+
+void DiscardTemporary(TemporaryFile& temporary) {
+    ::_close(temporary.fd);
+    temporary.fd = -1;
+    ::DeleteFileW(Wide(temporary.path).c_str());
+    SetTemporaryPath({});
+}
 
 }  // namespace vandrel::cli::platform

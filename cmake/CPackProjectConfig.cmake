@@ -1,6 +1,6 @@
 # Read by cpack before it packs, so that two builds of one commit give the same bytes:
 # - without SOURCE_DATE_EPOCH in the environment, takes the time of the last commit; CPack
-#   stamps every file and header in the packages with it, and help2man dates the man page;
+#   stamps every file and header in the packages with it;
 # - the zip's DOS times are local times, so packing happens in UTC wherever it runs.
 # The zip also records the owner of each file: `make dist` runs cpack under fakeroot.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})

@@ -1,7 +1,8 @@
 # The release packages, made by CPack from this build's install rules (`make dist`):
 #   Windows build: Vandrel-<version>-win64.zip with Vandrel.exe, vandrel-cli.exe (when the
-#                  build has it) and README.txt;
-#   native build:  vandrel-cli_<version>_amd64.deb with bin/vandrel-cli and its man page.
+#                  build has it), README.txt, LICENSE.txt and NOTICES.txt;
+#   native build:  vandrel-cli_<version>_amd64.deb with bin/vandrel-cli, its man page, and
+#                  Debian's copyright file and changelog.
 # Two builds of one commit give the same bytes: CPackProjectConfig.cmake sets
 # SOURCE_DATE_EPOCH from the last commit, and CPack stamps every file and header with it.
 
@@ -9,6 +10,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "pairs the players of a two-player tourney, a host in every match it can")
 set(CPACK_PACKAGE_CONTACT "Vandrel developers <dev@vandrel.invalid>")
+set(VANDREL_MAINTAINER ${CPACK_PACKAGE_CONTACT})
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake)
@@ -20,6 +22,11 @@ if(WIN32)
     string(REPEAT "=" ${title_length} VANDREL_README_RULE)
     configure_file(${PROJECT_SOURCE_DIR}/docs/README.txt ${PROJECT_BINARY_DIR}/README.txt
         @ONLY NEWLINE_STYLE CRLF)
+    # The licence, and the notices of the runtimes linked into the programs.
+    configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt
+        @ONLY NEWLINE_STYLE CRLF)
+    configure_file(${PROJECT_SOURCE_DIR}/docs/copyright ${PROJECT_BINARY_DIR}/NOTICES.txt
+        @ONLY NEWLINE_STYLE CRLF)
 
     install(TARGETS Vandrel RUNTIME DESTINATION .)
     if(TARGET vandrel-cli)
@@ -27,17 +34,31 @@ if(WIN32)
         target_link_options(vandrel-cli PRIVATE -s)
         install(TARGETS vandrel-cli RUNTIME DESTINATION .)
     endif()
-    install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+    install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
+        ${PROJECT_BINARY_DIR}/NOTICES.txt DESTINATION .)
 
     set(CPACK_GENERATOR ZIP)
     set(CPACK_PACKAGE_FILE_NAME Vandrel-${PROJECT_VERSION}-win64)
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
     install(TARGETS vandrel-cli RUNTIME DESTINATION bin)
+    # Sections that only say which compiler made the program, as Debian's dh_strip removes
+    # them; CPack strips the symbols afterwards.
     install(CODE "
-        set(VANDREL_CLI \"$<TARGET_FILE:vandrel-cli>\")
+        execute_process(COMMAND strip --remove-section=.comment --remove-section=.note
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/vandrel-cli\" COMMAND_ERROR_IS_FATAL ANY)")
+    configure_file(${PROJECT_SOURCE_DIR}/docs/vandrel-cli.1 ${PROJECT_BINARY_DIR}/vandrel-cli.1
+        @ONLY)
+    install(FILES ${PROJECT_SOURCE_DIR}/docs/copyright DESTINATION share/doc/vandrel-cli)
+    install(FILES ${PROJECT_SOURCE_DIR}/docs/vandrel-cli.lintian-overrides
+        DESTINATION share/lintian/overrides RENAME vandrel-cli)
+    install(CODE "
         set(VANDREL_MAN_PAGE \"${PROJECT_BINARY_DIR}/vandrel-cli.1\")
-        include(\"${CMAKE_CURRENT_LIST_DIR}/InstallManPage.cmake\")")
+        set(VANDREL_CHANGELOG \"${PROJECT_SOURCE_DIR}/CHANGELOG.md\")
+        set(VANDREL_PACKAGE vandrel-cli)
+        set(VANDREL_MAINTAINER \"${VANDREL_MAINTAINER}\")
+        set(VANDREL_WORK \"${PROJECT_BINARY_DIR}\")
+        include(\"${CMAKE_CURRENT_LIST_DIR}/InstallDebianDocs.cmake\")")
 
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGE_NAME vandrel-cli)
@@ -46,7 +67,8 @@ else()
     set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
         "Reads the players one per line, a trailing * marking those who cannot host,
 reports players entered twice, draws a random order from a seed and pairs
-hosts with non-hosts. The same seed gives the same draw as Vandrel.exe.")
+hosts with non-hosts. Later rounds pair no two players who met before. The
+pairs come as text, CSV or JSON.")
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_STRIP_FILES ON)
 endif()

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "lookahead.h"
+#include "exhaustive.h"
 #include "matching.h"
 
 namespace vandrel::tourney {
@@ -210,7 +210,16 @@ public:
     [[nodiscard]] GroupGraph Graph(const std::vector<std::uint8_t>& sitters, HostingTier tier,
                                    bool avoidMet) const;
 
-    // The field after `mates` is played.
+    void CountHosting(const std::vector<RoundPair>& pairs) {
+        for (const RoundPair& pair : pairs) {
+            if (!pair.needsHost) {
+                ++past_.standings[pair.host].hosted;
+                ++past_.standings[pair.guest].guested;
+            }
+        }
+    }
+
+    // The field after `mates` is played (but for hosting, which CountHosting counts).
     void Play(const Mates& mates) {
         for (Vertex v = 0; v < PlayerCount(); ++v) {
             const Vertex u = mates[v];
@@ -372,17 +381,14 @@ std::size_t Repeats(const Field& field, const Mates& mates) {
     return repeats;
 }
 
-// The round with the fewest repeated pairs when the sit-out is one of `sitters`: as many
-// new pairs as a maximum matching of new pairs holds, completed with pairs that met.
-// Returns the round and the fewest repeats any round could have (a bound the round's own
-// count meets, or exceeds when the completion cannot keep every new pair).
-std::pair<Mates, std::size_t> FewestRepeats(const Field& field,
-                                            const std::vector<std::uint8_t>& sitters,
-                                            SeededRandom& random) {
+// A round with few repeated pairs when the sit-out is one of `sitters`: as many new pairs as
+// a maximum matching of new pairs holds, completed with pairs that met. That many new pairs
+// is as many as any round can have, but the completion may have to give some of them up.
+Mates FewRepeats(const Field& field, const std::vector<std::uint8_t>& sitters,
+                 SeededRandom& random) {
     Mates mates = MaximumMatching(field.Graph(sitters, HostingTier::kAny, true), random);
-    const std::size_t fewest = field.VertexCount() / 2 - PairCount(mates);
     GrowMatching(field.Graph(sitters, HostingTier::kAny, false), mates);
-    return {std::move(mates), fewest};
+    return mates;
 }
 
 struct Chosen {
@@ -391,58 +397,126 @@ struct Chosen {
     std::size_t repeatedFreeRounds = 0;
 };
 
+Chosen Counted(const Field& field, Mates mates, const std::vector<std::uint8_t>& due) {
+    Chosen chosen{std::move(mates), 0, 0};
+    chosen.repeatedPairs = Repeats(field, chosen.mates);
+    if (field.Odd()) {
+        chosen.repeatedFreeRounds = due[chosen.mates[field.SitOutVertex()]] != 0 ? 0 : 1;
+    }
+    return chosen;
+}
+
+// The round with the fewest repeated pairs, then the fewest repeated free rounds: the better
+// of a round with the sitter due and one with any who may sit out; in a small field, then,
+// the cheapest round there is, counting a repeated pair dearer than any free round.
 Chosen WithRepeats(const Field& field, SeededRandom& random) {
     const std::vector<std::uint8_t> due = field.DueToSitOut();
-    auto [dueMates, dueBound] = FewestRepeats(field, due, random);
-    const std::size_t dueRepeats = Repeats(field, dueMates);
-    Chosen chosen{std::move(dueMates), dueRepeats, 0};
-    if (!field.Odd() || chosen.repeatedPairs == 0) {
-        return chosen;
+    Chosen chosen = Counted(field, FewRepeats(field, due, random), due);
+    if (field.Odd() && chosen.repeatedPairs > 0) {
+        Chosen any = Counted(field, FewRepeats(field, field.AllWhoMaySitOut(), random), due);
+        if (any.repeatedPairs < chosen.repeatedPairs) {
+            chosen = std::move(any);
+        }
     }
-    auto [anyMates, anyBound] = FewestRepeats(field, field.AllWhoMaySitOut(), random);
-    const std::size_t anyRepeats = Repeats(field, anyMates);
-    if (anyRepeats < chosen.repeatedPairs) {
-        const Vertex sitter = anyMates[field.SitOutVertex()];
-        chosen = {std::move(anyMates), anyRepeats, due[sitter] != 0 ? 0u : 1u};
+    if (field.VertexCount() <= kMostLookAheadVertices) {
+        const Vertex sitOut = field.SitOutVertex();
+        const auto cost = [&](Vertex u, Vertex v) {
+            if (u == sitOut || v == sitOut) {
+                return due[u == sitOut ? v : u] != 0 ? 0 : 1;
+            }
+            return field.Met(u, v) ? 2 : 0;
+        };
+        bool exact = false;
+        chosen = Counted(
+            field,
+            CheapestPerfectMatching(field.Graph(field.AllWhoMaySitOut(), HostingTier::kAny, false),
+                                    cost, std::move(chosen.mates), exact),
+            due);
     }
-    (void)dueBound;
-    (void)anyBound;
     return chosen;
 }
 
 // --- The round as the front ends lay it out.
 
-bool HostsFirst(const Field& field, Vertex a, Vertex b, SeededRandom& random) {
+// Below zero when a hosts, above when b does, zero when the seed is to say: the host when
+// only one can host; of two hosts, the lower balance, then the fewer times hosted.
+std::int64_t HostingOrder(const Field& field, Vertex a, Vertex b) {
     if (field.CanHost(a) != field.CanHost(b)) {
-        return field.CanHost(a);
+        return field.CanHost(a) ? -1 : 1;
     }
-    if (field.CanHost(a) && field.Balance(a) != field.Balance(b)) {
-        return field.Balance(a) < field.Balance(b);
+    if (!field.CanHost(a)) {
+        return 0;
     }
-    if (field.CanHost(a) && field.StandingOf(a).hosted != field.StandingOf(b).hosted) {
-        return field.StandingOf(a).hosted < field.StandingOf(b).hosted;
+    if (field.Balance(a) != field.Balance(b)) {
+        return field.Balance(a) - field.Balance(b);
     }
-    return random.Below(2) == 0;
+    return field.StandingOf(a).hosted - field.StandingOf(b).hosted;
 }
 
-Round LayOut(const Field& field, const Mates& mates, SeededRandom& random) {
+struct Oriented {
     Round round;
-    std::vector<RoundPair> needHost;
+    std::vector<std::size_t> ties;  // pairs of two hosts whose host the seed chose
+};
+
+Oriented Orient(const Field& field, const Mates& mates, SeededRandom& random) {
+    Oriented oriented;
     for (Vertex v = 0; v < field.PlayerCount(); ++v) {
         const Vertex u = mates[v];
         if (u == field.SitOutVertex()) {
-            round.freeRound = v;
+            oriented.round.freeRound = v;
         } else if (u > v) {
-            const bool vHosts = HostsFirst(field, v, u, random);
-            const RoundPair pair{vHosts ? v : u, vHosts ? u : v,
-                                 !field.CanHost(v) && !field.CanHost(u)};
-            (pair.needsHost ? needHost : round.pairs).push_back(pair);
+            const std::int64_t order = HostingOrder(field, v, u);
+            const bool vHosts = order != 0 ? order < 0 : random.Below(2) == 0;
+            if (order == 0 && field.CanHost(v)) {
+                oriented.ties.push_back(oriented.round.pairs.size());
+            }
+            oriented.round.pairs.push_back(
+                {vHosts ? v : u, vHosts ? u : v, !field.CanHost(v) && !field.CanHost(u)});
         }
     }
+    return oriented;
+}
+
+// Whether, after `round`, the next round can still pair no two hosts on the same side of
+// the mean.
+bool NextKeepsHostingInLine(Field field, const Mates& mates, const Round& round) {
+    field.Play(mates);
+    field.CountHosting(round.pairs);
+    SeededRandom any(0);  // the size of a maximum matching does not depend on it
+    return Perfect(
+        MaximumMatching(field.Graph(field.DueToSitOut(), HostingTier::kHostPairs, true), any));
+}
+
+// Who hosts a pair of two hosts level in balance and times hosted is the seed's choice; in a
+// small field it is also made so that the next round can keep hosting in line where a few
+// tries find such a choice. When everyone hosts, every second round starts all level, and
+// the round after it must then pair those who hosted with those who did not.
+Round Arrange(const Field& field, const Mates& mates, SeededRandom& random) {
+    Oriented oriented = Orient(field, mates, random);
+    Round& round = oriented.round;
+    if (field.HostsMeetHosts() && field.VertexCount() <= kMostLookAheadVertices &&
+        !oriented.ties.empty()) {
+        constexpr int kTries = 16;
+        for (int attempt = 0; attempt < kTries && !NextKeepsHostingInLine(field, mates, round);
+             ++attempt) {
+            for (const std::size_t tie : oriented.ties) {
+                if (random.Below(2) == 0) {
+                    std::swap(round.pairs[tie].host, round.pairs[tie].guest);
+                }
+            }
+        }
+    }
+    std::vector<RoundPair> needHost;
+    std::erase_if(round.pairs, [&](const RoundPair& pair) {
+        if (pair.needsHost) {
+            needHost.push_back(pair);
+        }
+        return pair.needsHost;
+    });
     random.Shuffle(std::span(round.pairs));
     random.Shuffle(std::span(needHost));
     round.pairs.insert(round.pairs.end(), needHost.begin(), needHost.end());
-    return round;
+    return std::move(round);
 }
 
 }  // namespace
@@ -459,12 +533,12 @@ NextRoundResult NextRound(std::span<const RosterPlayer> roster, const History& h
     Mates mates = KeepingRules(field, random);
     if (!mates.empty()) {
         result.found = true;
-        result.round = LayOut(field, mates, random);
+        result.round = Arrange(field, mates, random);
         return result;
     }
     const Chosen chosen = WithRepeats(field, random);
     result.found = allowRepeats;
-    result.round = LayOut(field, chosen.mates, random);
+    result.round = Arrange(field, chosen.mates, random);
     result.round.repeatedPairs = chosen.repeatedPairs;
     result.round.repeatedFreeRounds = chosen.repeatedFreeRounds;
     return result;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,6 +41,13 @@ std::string WriteFile(const std::string& name, const std::string& bytes) {
     return path;
 }
 
+std::string WriteFileIn(const std::string& directory, const std::string& name,
+                        const std::string& bytes) {
+    const std::string path = directory + "/" + name;
+    std::ofstream(Utf8Path(path), std::ios::binary) << bytes;
+    return path;
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream file(Utf8Path(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -47,19 +55,27 @@ std::string ReadFile(const std::string& path) {
 
 bool Exists(const std::string& path) { return fs::exists(Utf8Path(path)); }
 
-std::vector<std::string> FilesStartingWith(const std::string& path) {
-    const fs::path full = Utf8Path(path);
-    const std::string stem = full.filename().string();
+std::vector<std::string> FilesIn(const std::string& directory) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(full.parent_path())) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with(stem)) {
-            names.push_back(name);
-        }
+    for (const auto& entry : fs::directory_iterator(Utf8Path(directory))) {
+        const std::u8string name = entry.path().filename().u8string();
+        names.emplace_back(name.begin(), name.end());
     }
+    std::sort(names.begin(), names.end());
     return names;
 }
 
+std::string NewDirectory() {
+    const std::string path = TempPath("dir");
+    MakeDirectory(path);
+    return path;
+}
+
 void MakeDirectory(const std::string& path) { fs::create_directories(Utf8Path(path)); }
+
+RemovedAtExit::~RemovedAtExit() {
+    std::error_code ignored;
+    fs::remove_all(Utf8Path(path), ignored);
+}
 
 }  // namespace vandrel::testing

@@ -169,16 +169,16 @@ TEST_P(Refusals, WriteNothingInAnyFormat) {
         EXPECT_EQ(o.out, "") << format;
         EXPECT_EQ(o.err, GetParam().err) << format;
 
-        const std::string target = WriteFile("kept.txt", "earlier draw\n");
+        const std::string directory = NewDirectory();
+        const std::string target = WriteFileIn(directory, "kept.txt", "earlier draw\n");
         const CliOutcome kept =
             RunCli({"--seed", "3", "--format", format, "-o", target}, GetParam().input);
         EXPECT_EQ(kept.exit, 1) << format;
         EXPECT_EQ(kept.out, "") << format;
         EXPECT_EQ(ReadFile(target), "earlier draw\n") << format;
-        EXPECT_EQ(FilesStartingWith(target).size(), 1U) << format;
-        const std::string absent = TempPath("absent.txt");
+        const std::string absent = directory + "/absent.txt";
         EXPECT_EQ(RunCli({"--format", format, "--output=" + absent}, GetParam().input).exit, 1);
-        EXPECT_FALSE(Exists(absent)) << format;
+        EXPECT_EQ(FilesIn(directory), std::vector<std::string>{"kept.txt"}) << format;
     }
 }
 
@@ -198,7 +198,9 @@ TEST(Output, FileGetsWhatStandardOutputWouldAndReplacesTheOldOne) {
     for (const char* format : kFormats) {
         const std::vector<std::string> draw{"--seed", "11", "--format", format};
         const CliOutcome printed = RunCli(draw, kFive);
-        const std::string target = WriteFile("draw.out", "an older, longer draw\n\n\n\n\n\n\n\n");
+        const std::string directory = NewDirectory();
+        const std::string target =
+            WriteFileIn(directory, "draw.out", "an older, longer draw\n\n\n\n\n\n\n\n");
         std::vector<std::string> arguments = draw;
         arguments.insert(arguments.end(), {"-o", target});
         const CliOutcome written = RunCli(arguments, kFive);
@@ -206,8 +208,7 @@ TEST(Output, FileGetsWhatStandardOutputWouldAndReplacesTheOldOne) {
         EXPECT_EQ(written.out, "") << format;
         EXPECT_EQ(written.err, "seed: 11\n") << format;
         EXPECT_EQ(ReadFile(target), printed.out) << format;
-        EXPECT_EQ(FilesStartingWith(target),
-                  std::vector<std::string>{target.substr(target.rfind('/') + 1)});
+        EXPECT_EQ(FilesIn(directory), std::vector<std::string>{"draw.out"});
     }
     const std::string unicodeName = TempPath(
         "r\xC3\xBC"
@@ -220,15 +221,16 @@ TEST(Output, FileGetsWhatStandardOutputWouldAndReplacesTheOldOne) {
 
 TEST(Output, FailureToWriteLeavesTheOldFileAndNoTemporary) {
     // A directory cannot be replaced by the written file.
-    const std::string directory = TempPath("a-directory");
+    const std::string parent = NewDirectory();
+    const std::string directory = parent + "/a-directory";
     MakeDirectory(directory + "/inside");
     const CliOutcome o = RunCli({"--seed", "1", "-o", directory}, kFive);
     EXPECT_EQ(o.exit, 2);
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err.rfind("seed: 1\nvandrel-cli: cannot write '" + directory + "': ", 0), 0U)
         << o.err;
-    EXPECT_TRUE(Exists(directory + "/inside"));
-    EXPECT_EQ(FilesStartingWith(directory).size(), 1U);
+    EXPECT_EQ(FilesIn(directory), std::vector<std::string>{"inside"});
+    EXPECT_EQ(FilesIn(parent), std::vector<std::string>{"a-directory"});
 
     const CliOutcome nowhere = RunCli({"-o", TempPath("missing") + "/draw.txt"}, kFive);
     EXPECT_EQ(nowhere.exit, 2);
@@ -244,14 +246,15 @@ TEST(Output, WriteErrorPartWayLeavesTheOldFile) {
         roster += "player " + std::to_string(i) + "\n";
     }
     // Files of 300 bytes at most: enough for the messages, not for the draw.
-    const std::string target = WriteFile("limited.txt", "old\n");
+    const std::string directory = NewDirectory();
+    const std::string target = WriteFileIn(directory, "limited.txt", "old\n");
     CliSetup limited;
     limited.fileSizeBytes = 300;
     const CliOutcome o = RunCli({"--seed", "1", "-o", target}, roster, limited);
     EXPECT_EQ(o.exit, 2);
     EXPECT_EQ(o.err, "seed: 1\nvandrel-cli: cannot write '" + target + "': File too large\n");
     EXPECT_EQ(ReadFile(target), "old\n");
-    EXPECT_EQ(FilesStartingWith(target).size(), 1U);
+    EXPECT_EQ(FilesIn(directory), std::vector<std::string>{"limited.txt"});
 #endif
 }
 

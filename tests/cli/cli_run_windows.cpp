@@ -69,23 +69,20 @@ CliOutcome RunCli(const std::vector<std::string>& arguments, const std::string& 
     startup.hStdInput = Inheritable(inPath, GENERIC_READ, OPEN_EXISTING);
     startup.hStdOutput = Inheritable(outPath, GENERIC_WRITE, CREATE_ALWAYS);
     startup.hStdError = Inheritable(errPath, GENERIC_WRITE, CREATE_ALWAYS);
-    PROCESS_INFORMATION process{};
-    CliOutcome outcome;
-    // Twice in about sixty runs under Wine a case ended within milliseconds with exit -1
-    // and no output, as when the process cannot be started at all. That would be the
-    // harness's trouble, not the program's: try again a few times, and say so in the log.
-    bool started = false;
-    DWORD error = 0;
-    for (int attempt = 1; attempt <= 3 && !started; ++attempt) {
-        started = ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                   nullptr, nullptr, &startup, &process) != 0;
-        if (!started) {
-            error = ::GetLastError();
-            std::fprintf(stderr, "note: CreateProcessW failed (error %lu), attempt %d\n", error,
-                         attempt);
+    for (const HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
+        if (handle == INVALID_HANDLE_VALUE) {
+            std::fprintf(stderr,
+                         "note: a standard stream of the child could not be opened "
+                         "(error %lu)\n",
+                         ::GetLastError());
         }
     }
-    if (started) {
+    PROCESS_INFORMATION process{};
+    CliOutcome outcome;
+    // A child that cannot be started fails its case with the reason, on every platform: a
+    // retry would hide a fault of the runner's or of Wine's.
+    if (::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                         nullptr, &startup, &process) != 0) {
         ::WaitForSingleObject(process.hProcess, INFINITE);
         DWORD code = 0;
         ::GetExitCodeProcess(process.hProcess, &code);
@@ -93,7 +90,7 @@ CliOutcome RunCli(const std::vector<std::string>& arguments, const std::string& 
         ::CloseHandle(process.hThread);
         ::CloseHandle(process.hProcess);
     } else {
-        outcome.err = "CreateProcessW failed: error " + std::to_string(error);
+        outcome.err = "CreateProcessW failed: error " + std::to_string(::GetLastError()) + "\n";
     }
     for (const HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
         ::CloseHandle(handle);

@@ -26,17 +26,11 @@ const std::string kWhoops =
 using Outcome = vandrel::testing::CliOutcome;
 using vandrel::testing::CliSetup;
 using vandrel::testing::MakeDirectory;
+using vandrel::testing::NewDirectory;
 using vandrel::testing::ReadFile;
 using vandrel::testing::RunCli;
 using vandrel::testing::TempPath;
 using vandrel::testing::WriteFile;
-
-// A fresh, empty directory.
-std::string NewDirectory() {
-    const std::string path = TempPath("dir");
-    MakeDirectory(path);
-    return path;
-}
 
 // The in-process engine's pairing text for the same lines and seed, as a reference.
 std::string EnginePairingText(const std::vector<std::string>& lines, std::uint32_t seed) {
@@ -54,6 +48,21 @@ TEST(Cli, WorkedDrawSeed0FromStandardInput) {
     EXPECT_EQ(o.exit, 0);
     EXPECT_EQ(o.out, "Cleo vs. Dan\nAnna vs. Bob\nEve gets a free round.\n");
     EXPECT_EQ(o.err, "seed: 0\n");
+}
+
+// Players typed at a terminal get a hint how to end the list; players from a file or a pipe
+// (every other case here) get none.
+TEST(Cli, TypedPlayersGetTheHintToEndWithCtrlD) {
+    CliSetup typed;
+    typed.stdinTerminal = true;
+    const Outcome o = RunCli({"--seed", "0"}, "Anna\nBob*\nCleo\nDan*\nEve\n", typed);
+    EXPECT_EQ(o.exit, 0);
+    EXPECT_EQ(o.out, "Cleo vs. Dan\nAnna vs. Bob\nEve gets a free round.\n");
+    EXPECT_EQ(o.err, "vandrel-cli: reading players from the keyboard; end with Ctrl+D\nseed: 0\n");
+
+    // The roster from a file: the terminal is not read, and no hint is given.
+    const std::string file = WriteFile("typed.txt", "Anna\nBob*\n");
+    EXPECT_EQ(RunCli({"--seed", "0", file}, "", typed).err, "seed: 0\n");
 }
 
 TEST(Cli, WorkedDrawSeed1WithCrLfFromAFile) {

@@ -6,11 +6,13 @@ Usage: rounds_oracle.py DRIVER
 1. The matcher alone: random graphs of 1 to 40 vertices, sparse to dense; every answer
    must be a matching of the graph and as large as networkx's maximum matching.
 2. Whole tourneys of 6 to 40 players, several mixes of hosts, played round after round by
-   `DRIVER play`. Every round must keep the rules: everyone once, the fewest pairs that
+   `DRIVER play` until past the last round that keeps the rules; and a few of 65 to 101,
+   past 64 players, where rounds are found without the search some rounds deep. Every round must keep the rules: everyone once, the fewest pairs that
    need a host, no pair that met before, the free round to someone due. A refusal must be
-   right: networkx must find no such round either. After a refusal the driver plays the
-   round that allows repeats, whose repeats must be as few as networkx's weighted matching
-   says they can be.
+   right: networkx must find no such round either. The round a refusal offers, and the
+   one the driver then plays allowing repeats, must repeat as few pairs and then free rounds
+   as networkx's weighted matching says they can (up to 64 vertices; past that the excess
+   is counted).
 """
 import json
 import random
@@ -152,7 +154,7 @@ class Tourney:
             best = len(nx.max_weight_matching(self.graph(False), maxcardinality=True))
             if best == self.perfect_size():
                 fail(f"{label}: refused, but networkx finds a round keeping the rules")
-        if answer["allow_repeats"]:
+        if answer["allow_repeats"] or not answer["found"]:
             matching = nx.max_weight_matching(self.graph(True), maxcardinality=True)
             ends = [e for e in matching if "sit" in e]
             fewest = sum(1 for e in matching if "sit" not in e and frozenset(e) in self.met)
@@ -160,7 +162,13 @@ class Tourney:
             if (repeated, free_again) < (fewest, fewest_free):
                 fail(f"{label}: fewer repeats than networkx's fewest: {answer}")
             elif (repeated, free_again) != (fewest, fewest_free):
-                stats["repeats above the fewest"] += 1
+                # Up to 64 vertices a search finds the fewest; past that the count is a
+                # good round's, which may exceed the fewest.
+                if self.perfect_size() * 2 <= 64:
+                    fail(f"{label}: {repeated}, {free_again} repeats where networkx needs"
+                         f" {fewest}, {fewest_free}: {answer}")
+                else:
+                    stats["repeats above the fewest"] += 1
             stats["rounds with repeats"] += 1
         return None
 
@@ -176,34 +184,44 @@ stats = {"tourneys": 0, "rounds": 0, "refusals": 0, "rounds with repeats": 0,
          "repeats above the fewest": 0}
 
 
-def mixes(n, rng):
-    """Host mixes worth playing: everyone hosts, nobody does, exactly as many hosts as
-    pairs, one more, one host, all but one, and a random share."""
+def mixes(n, rng, count):
+    """`count` of the host mixes worth playing, a different few for each n: everyone hosts,
+    nobody does, exactly as many hosts as pairs, one more, one host, all but one, and a
+    random share."""
     counts = [n, 0, n // 2, n // 2 + 1, 1, n - 1, rng.randint(0, n)]
-    for hosts in counts:
+    for k in range(count):
+        hosts = counts[(n + k) % len(counts)]
         kinds = ["h"] * hosts + ["n"] * (n - hosts)
         rng.shuffle(kinds)
         yield "".join(kinds)
 
 
+def tourneys(rng):
+    for n in range(6, 41):
+        for kinds in mixes(n, rng, 3):
+            yield kinds, n + 1
+    for n in (65, 66, 80, 101):
+        for kinds in mixes(n, rng, 2):
+            yield kinds, 12
+    yield "hn" * 33, 35  # 33 rounds, then only repeats
+
+
 def check_tourneys(driver):
     rng = random.Random(15122026)
-    for n in range(6, 41):
-        for kinds in mixes(n, rng):
-            seed = rng.randrange(2**32 - n - 2)
-            rounds = n + 1
-            out = subprocess.run([driver, "play", kinds, str(seed), str(rounds)],
-                                 capture_output=True, text=True, check=True)
-            tourney = Tourney(kinds)
-            stats["tourneys"] += 1
-            for line in out.stdout.splitlines():
-                answer = json.loads(line)
-                tourney.check(f"{kinds} seed {seed} round {tourney.played + 1}", answer)
-                if answer["found"]:
-                    tourney.play(answer)
-                    stats["rounds"] += 1
-                else:
-                    stats["refusals"] += 1
+    for kinds, rounds in list(tourneys(rng)):
+        seed = rng.randrange(2**32 - rounds)
+        out = subprocess.run([driver, "play", kinds, str(seed), str(rounds)],
+                             capture_output=True, text=True, check=True)
+        tourney = Tourney(kinds)
+        stats["tourneys"] += 1
+        for line in out.stdout.splitlines():
+            answer = json.loads(line)
+            tourney.check(f"{kinds} seed {seed} round {tourney.played + 1}", answer)
+            if answer["found"]:
+                tourney.play(answer)
+                stats["rounds"] += 1
+            else:
+                stats["refusals"] += 1
 
 
 def main():

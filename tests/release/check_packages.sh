@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks the release packages as a user gets them: what the Windows zip holds, and the
-# Debian package installed with dpkg -i (as root; otherwise unpacked into a scratch
-# directory), run, its man page found, its binary hardened, and removed again.
+# Checks the release packages as a user and as Debian get them: what the Windows zip holds;
+# the Debian package checked by lintian and its man page by mandoc (any error or warning
+# fails), installed with dpkg -i (as root; otherwise unpacked into a scratch directory), run,
+# its man page found, its binary hardened, and removed again.
 #
 #   tests/release/check_packages.sh VERSION ZIP DEB WINDOWS_BUILD_DIR
 set -euo pipefail
@@ -17,10 +18,11 @@ check() {  # check WHAT EXPECTED ACTUAL
     fi
 }
 
-# The zip: the programs the Windows build makes and the organisers' guide, at the top.
-expected_files="README.txt Vandrel.exe"
+# The zip: the programs the Windows build makes, the organisers' guide, the licence and the
+# notices, at the top.
+expected_files="LICENSE.txt NOTICES.txt README.txt Vandrel.exe"
 if [[ -e $windows_build/bin/vandrel-cli.exe ]]; then
-    expected_files="README.txt Vandrel.exe vandrel-cli.exe"
+    expected_files="$expected_files vandrel-cli.exe"
 fi
 check "zip holds $expected_files" "$expected_files" "$(unzip -Z1 "$zip" | sort | xargs)"
 readme=$(unzip -p "$zip" README.txt)
@@ -28,14 +30,34 @@ check "README.txt is titled with the version" "Vandrel $version"$'\r' "$(head -1
 check "README.txt's title rule is as long as the title" \
     "$(head -1 <<<"$readme" | tr -c '\r\n' '=')" "$(sed -n 2p <<<"$readme")"
 check "README.txt has Windows line ends only" "0" "$(grep -c -v $'\r$' <<<"$readme" || true)"
+check "README.txt explains vandrel-cli.exe with an example" "yes" \
+    "$(grep -q 'vandrel-cli\.exe .*players' <<<"$readme" && echo yes || echo no)"
+licence=$(dirname "${BASH_SOURCE[0]}")/../../LICENSE
+check "LICENSE.txt is the licence" "$(cat "$licence")" "$(unzip -p "$zip" LICENSE.txt | tr -d '\r')"
 
 # The .deb: its name, version and the files it installs, owned by root.
 check "package fields" "vandrel-cli $version amd64" \
     "$(dpkg-deb -f "$deb" Package Version Architecture | cut -d' ' -f2 | xargs)"
 check "package files" \
     "-rwxr-xr-x root/root ./usr/bin/vandrel-cli
+-rw-r--r-- root/root ./usr/share/doc/vandrel-cli/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/vandrel-cli/copyright
+-rw-r--r-- root/root ./usr/share/lintian/overrides/vandrel-cli
 -rw-r--r-- root/root ./usr/share/man/man1/vandrel-cli.1.gz" \
     "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $1, $2, $6}')"
+
+# As Debian checks a package: lintian fails on errors and warnings (and shows the
+# informational tags); mandoc on the man page's errors and warnings.
+lintian_status=0
+lintian --allow-root --info --display-experimental --fail-on error,warning "$deb" ||
+    lintian_status=$?
+check "lintian reports no error or warning" "0" "$lintian_status"
+scratch_page=$(mktemp)
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/man1/vandrel-cli.1.gz | gzip -d >"$scratch_page"
+mandoc_status=0
+mandoc -T lint -W warning "$scratch_page" || mandoc_status=$?
+rm -f "$scratch_page"
+check "mandoc -T lint -W warning finds nothing" "0" "$mandoc_status"
 
 # Installed, or unpacked where no root is at hand.
 if [[ $(id -u) == 0 ]]; then

@@ -1,4 +1,4 @@
-#include "lookahead.h"
+#include "exhaustive.h"
 
 #include <algorithm>
 #include <array>
@@ -205,7 +205,108 @@ private:
     long stepsLeft_ = kSteps;
 };
 
+// Branch and bound over perfect matchings, the cheapest partners tried first; a vertex with
+// no partner of cost 0 left costs at least one, shared with at most one other such.
+class CheapestSearch {
+public:
+    CheapestSearch(const GroupGraph& graph, const std::function<int(Vertex, Vertex)>& cost)
+        : vertices_(graph.VertexCount()) {
+        for (Vertex u = 0; u < vertices_; ++u) {
+            for (Vertex v = 0; v < vertices_; ++v) {
+                if (graph.Adjacent(u, v)) {
+                    byCost_[std::clamp(cost(u, v), 0, 2)][u] |= Bit(v);
+                }
+            }
+        }
+        for (Vertex u = 0; u < vertices_; ++u) {
+            adjacent_[u] = byCost_[0][u] | byCost_[1][u] | byCost_[2][u];
+        }
+    }
+
+    // Returns whether the search ran to its end.
+    bool Improve(Mates& best, int bestCost) {
+        bestCost_ = bestCost;
+        Pairing pairing{};
+        Branch(vertices_ == 64 ? ~Bits{0} : Bit(vertices_) - 1, 0, pairing);
+        if (found_) {
+            for (Vertex v = 0; v < vertices_; ++v) {
+                best[v] = best_[v];
+            }
+        }
+        return stepsLeft_ > 0;
+    }
+
+    [[nodiscard]] int CostOf(const Mates& mates) const {
+        int total = 0;
+        for (Vertex v = 0; v < vertices_; ++v) {
+            for (int c = 1; c <= 2; ++c) {
+                total +=
+                    mates[v] != kNoVertex && v < mates[v] && (byCost_[c][v] & Bit(mates[v])) != 0
+                        ? c
+                        : 0;
+            }
+        }
+        return total;
+    }
+
+private:
+    void Branch(Bits open, int cost, Pairing& pairing) {
+        if (--stepsLeft_ <= 0) {
+            return;
+        }
+        if (open == 0) {
+            bestCost_ = cost;
+            best_ = pairing;
+            found_ = true;
+            return;
+        }
+        int stranded = 0;
+        std::size_t chosen = 0;
+        int fewest = 65;
+        for (Bits m = open; m != 0; m &= m - 1) {
+            const auto v = static_cast<std::size_t>(std::countr_zero(m));
+            stranded += (byCost_[0][v] & open) == 0 ? 1 : 0;
+            const int options = std::popcount(adjacent_[v] & open);
+            if (options < fewest) {
+                fewest = options;
+                chosen = v;
+            }
+        }
+        if (fewest == 0 || cost + (stranded + 1) / 2 >= bestCost_) {
+            return;
+        }
+        const Bits rest = open & ~Bit(chosen);
+        for (int c = 0; c <= 2; ++c) {
+            for (Bits m = byCost_[c][chosen] & rest; m != 0; m &= m - 1) {
+                const auto u = static_cast<std::size_t>(std::countr_zero(m));
+                pairing[chosen] = static_cast<std::uint8_t>(u);
+                pairing[u] = static_cast<std::uint8_t>(chosen);
+                Branch(rest & ~Bit(u), cost + c, pairing);
+                if (stepsLeft_ <= 0) {
+                    return;
+                }
+            }
+        }
+    }
+
+    std::size_t vertices_;
+    std::array<Adjacency, 3> byCost_{};
+    Adjacency adjacent_{};
+    int bestCost_ = 0;
+    Pairing best_{};
+    bool found_ = false;
+    long stepsLeft_ = kSteps;
+};
+
 }  // namespace
+
+Mates CheapestPerfectMatching(const GroupGraph& graph,
+                              const std::function<int(Vertex, Vertex)>& cost, Mates start,
+                              bool& exact) {
+    CheapestSearch search(graph, cost);
+    exact = search.Improve(start, search.CostOf(start));
+    return start;
+}
 
 Mates LookAhead(std::span<const GroupGraph> choices, const FutureRounds& future,
                 SeededRandom& random) {

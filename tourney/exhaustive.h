@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "matching.h"
+
+// Searches that try rounds one by one, for fields of up to 64 vertices (players and the
+// free round), where a round is a word of bits per vertex. Each is bounded by a count of
+// steps, not by time, so that it gives the same round on every machine.
+namespace vandrel::tourney {
+
+inline constexpr std::size_t kMostLookAheadVertices = 64;
+
+struct FutureRounds {
+    std::size_t players = 0;                // a sit-out vertex follows them when odd
+    std::vector<std::uint32_t> freeRounds;  // per player, so far
+    std::vector<std::uint8_t> maySitOut;    // per player
+};
+
+// The look-ahead: of the rounds that keep the rules now, one after which the most rounds
+// can still follow, up to a few. A round robin then finishes where a look-ahead of one
+// round can leave, near its end, only rounds that cannot all be played (a 3-regular
+// remainder that is no union of three rounds).
+//
+// `choices` are this round's graphs over the players and the sit-out vertex, most wanted
+// first, each with a perfect matching; the last one is the whole field (every pair the
+// rules allow), which the rounds after this one are played on. Returns a perfect matching
+// of one of them, or nothing when the search ran out of steps before finding any.
+Mates LookAhead(std::span<const GroupGraph> choices, const FutureRounds& future,
+                SeededRandom& random);
+
+// A perfect matching of `graph` of the least total cost, where `cost` gives each pair's, 0
+// to 2, by branch and bound from `start`, a perfect matching of the graph; returns `start`
+// if nothing cheaper is found. `exact` says whether the search ended before its steps did,
+// so that the cost is the least there is.
+Mates CheapestPerfectMatching(const GroupGraph& graph,
+                              const std::function<int(Vertex, Vertex)>& cost, Mates start,
+                              bool& exact);
+
+}  // namespace vandrel::tourney
