@@ -17,6 +17,7 @@ constexpr Bits Bit(std::size_t v) { return Bits{1} << v; }
 // it may take for it in all. 200,000 steps are a few milliseconds.
 constexpr int kDeepest = 8;
 constexpr long kSteps = 200'000;
+constexpr long kCheapestSteps = 1'000'000;
 
 // Players and, when their count is odd, the sit-out vertex after them, as bit positions in
 // an order the seed chose, so that the first rounds found differ from seed to seed.
@@ -221,6 +222,39 @@ public:
         for (Vertex u = 0; u < vertices_; ++u) {
             adjacent_[u] = byCost_[0][u] | byCost_[1][u] | byCost_[2][u];
         }
+        // A set of vertices no two of which may meet (the kind that cannot meet itself, when
+        // there is one): taken greedily, those with the fewest partners first.
+        std::vector<Vertex> order(vertices_);
+        for (Vertex v = 0; v < vertices_; ++v) {
+            order[v] = v;
+        }
+        std::stable_sort(order.begin(), order.end(), [&](Vertex a, Vertex b) {
+            return std::popcount(adjacent_[a]) < std::popcount(adjacent_[b]);
+        });
+        for (const Vertex v : order) {
+            if ((adjacent_[v] & apart_) == 0) {
+                apart_ |= Bit(v);
+            }
+        }
+        // How many pairs of cost 1 a matching can hold at most: the size of a cover of them
+        // (in the rounds, the free round's vertex alone).
+        Adjacency costOne = byCost_[1];
+        for (;;) {
+            std::size_t widest = 0;
+            for (Vertex v = 1; v < vertices_; ++v) {
+                if (std::popcount(costOne[v]) > std::popcount(costOne[widest])) {
+                    widest = v;
+                }
+            }
+            if (costOne[widest] == 0) {
+                break;
+            }
+            ++costOneCover_;
+            for (Vertex v = 0; v < vertices_; ++v) {
+                costOne[v] &= ~Bit(widest);
+            }
+            costOne[widest] = 0;
+        }
     }
 
     // Returns whether the search ran to its end.
@@ -260,19 +294,22 @@ private:
             found_ = true;
             return;
         }
-        int stranded = 0;
+        if (std::popcount(open & apart_) > std::popcount(open & ~apart_)) {
+            return;  // those who may not meet each other outnumber their partners
+        }
+        Bits stranded = 0;  // no partner of cost 0 left
         std::size_t chosen = 0;
         int fewest = 65;
         for (Bits m = open; m != 0; m &= m - 1) {
             const auto v = static_cast<std::size_t>(std::countr_zero(m));
-            stranded += (byCost_[0][v] & open) == 0 ? 1 : 0;
+            stranded |= (byCost_[0][v] & open) == 0 ? Bit(v) : 0;
             const int options = std::popcount(adjacent_[v] & open);
             if (options < fewest) {
                 fewest = options;
                 chosen = v;
             }
         }
-        if (fewest == 0 || cost + (stranded + 1) / 2 >= bestCost_) {
+        if (fewest == 0 || cost + LeastCost(stranded) >= bestCost_) {
             return;
         }
         const Bits rest = open & ~Bit(chosen);
@@ -289,13 +326,24 @@ private:
         }
     }
 
+    // A bound on what the open vertices still cost: a pair that costs covers at most two
+    // stranded vertices, and at most one of those apart; it costs 2 but for the few that
+    // may cost 1.
+    [[nodiscard]] int LeastCost(Bits stranded) const {
+        const int dearPairs =
+            std::max((std::popcount(stranded) + 1) / 2, std::popcount(stranded & apart_));
+        return 2 * dearPairs - std::min(dearPairs, costOneCover_);
+    }
+
     std::size_t vertices_;
     std::array<Adjacency, 3> byCost_{};
     Adjacency adjacent_{};
+    Bits apart_ = 0;
+    int costOneCover_ = 0;
     int bestCost_ = 0;
     Pairing best_{};
     bool found_ = false;
-    long stepsLeft_ = kSteps;
+    long stepsLeft_ = kCheapestSteps;
 };
 
 }  // namespace

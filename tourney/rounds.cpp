@@ -171,6 +171,7 @@ public:
     // With no more hosts than pairs, each host meets a player who cannot host and the rest
     // of those meet each other; with more, hosts also meet hosts and no pair needs a host.
     [[nodiscard]] bool HostsMeetHosts() const { return hosts_ > PlayerCount() / 2; }
+    [[nodiscard]] bool EveryoneHosts() const { return hosts_ == PlayerCount(); }
     [[nodiscard]] bool CanHost(Vertex v) const { return canHost_[v]; }
     [[nodiscard]] std::int64_t Balance(Vertex v) const {
         return past_.standings[v].hosted - past_.standings[v].guested;
@@ -317,6 +318,9 @@ bool LeavesARound(Field field, const Mates& mates, SeededRandom& random) {
 std::vector<HostingTier> TiersWorthTrying(const Field& field) {
     if (!field.HostsMeetHosts()) {
         return {HostingTier::kAny};  // every host hosts a player who cannot
+    }
+    if (field.EveryoneHosts()) {
+        return {HostingTier::kHostPairs, HostingTier::kAny};
     }
     return {HostingTier::kAll, HostingTier::kHostPairs, HostingTier::kAny};
 }
@@ -531,7 +535,7 @@ NextRoundResult NextRound(std::span<const RosterPlayer> roster, const History& h
     SeededRandom random(seed);
 
     Mates mates = KeepingRules(field, random);
-    if (!mates.empty()) {
+    if (!mates.empty() || roster.empty()) {
         result.found = true;
         result.round = Arrange(field, mates, random);
         return result;

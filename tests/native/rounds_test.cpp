@@ -110,6 +110,9 @@ struct ForcedCase {
 
 TEST(NextRound, FindsTheOneRoundThatKeepsTheRules) {
     const std::vector<ForcedCase> cases = {
+        {"a host alone sits out", "h", {}, {}, {}, 0},
+        {"a player who cannot host alone sits out", "n", {}, {}, {}, 0},
+        {"two who cannot host meet, needing a host", "nn", {}, {}, {{0, 1}}, std::nullopt},
         {"the one perfect matching left",
          "hhhh",
          {{{0, 1}, {2, 3}}, {{0, 2}, {1, 3}}},
@@ -170,6 +173,13 @@ struct RefusedCase {
     std::size_t repeatedPairs;
     std::size_t repeatedFreeRounds;
 };
+
+TEST(NextRound, GivesAnEmptyRosterAnEmptyRound) {
+    const NextRoundResult result = NextRound({}, History{}, 1, false);
+    EXPECT_TRUE(result.found);
+    EXPECT_TRUE(result.round.pairs.empty());
+    EXPECT_FALSE(result.round.freeRound);
+}
 
 TEST(NextRound, RefusesWithTheFewestRepeats) {
     const std::vector<RefusedCase> cases = {
@@ -303,6 +313,25 @@ TEST(NextRound, TheSeedChoosesAmongEquallyGoodRounds) {
                   Unordered(result.round));
     }
     EXPECT_GE(draws.size(), 36u);
+}
+
+// One round written out. Nothing in a decision depends on the platform (no library
+// shuffle or distribution, no unordered iteration, no floating point), so libstdc++, MinGW
+// and Emscripten give this same round; a change here changes every later round a seed gives.
+TEST(NextRound, GivesThisRoundForThisSeed) {
+    const Players players("hhnhhnhhnhh");
+    const History history{{}, {players.Round({{0, 2}, {1, 5}, {3, 8}, {4, 6}, {7, 9}}, {10})}};
+    const NextRoundResult result = NextRound(players.Roster(), history, 20261215, false);
+    ASSERT_TRUE(result.found);
+    const std::vector<std::pair<std::size_t, std::size_t>> expected = {
+        {9, 0}, {6, 1}, {10, 4}, {7, 8}, {3, 2}};
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    for (const RoundPair& pair : result.round.pairs) {
+        pairs.emplace_back(pair.host, pair.guest);
+        EXPECT_FALSE(pair.needsHost);
+    }
+    EXPECT_EQ(pairs, expected);
+    EXPECT_EQ(result.round.freeRound, std::optional<std::size_t>(5));
 }
 
 // Plays `rounds` rounds; returns how many were found before the first refusal, and each
