@@ -22,16 +22,18 @@ VERSION := $(shell sed -n "s/^project.Vandrel VERSION \([0-9.]*\).*/\1/p" CMakeL
 DIST_ZIP := $(BUILD)/dist/Vandrel-$(VERSION)-win64.zip
 DIST_DEB := $(BUILD)/dist/vandrel-cli_$(VERSION)_amd64.deb
 
-# The web page: Emscripten builds it, Debian's Chromium driven by Playwright (from npm,
-# with its own browser download skipped) tests it.
-WEB_PACKAGES := emscripten chromium zip
+# The web page: Emscripten builds it (deps-web-build, all that `make web` needs); Debian's
+# Chromium driven by Playwright (from npm, with its own browser download skipped) tests it
+# (deps-web).
+WEB_BUILD_PACKAGES := emscripten
+WEB_TEST_PACKAGES := chromium
 WEB_TESTS := tests/web
 WEB_DIST_ZIP := $(BUILD)/dist/Vandrel-$(VERSION)-web.zip
 
 .PHONY: all native asan windows run run-cli run-window test test-native test-asan test-windows \
 	deps clean screenshots \
 	fuzz fuzz-build test-fuzz deps-fuzz \
-	web test-web deps-web web-dist web-screenshot bench-web \
+	web test-web deps-web deps-web-build web-dist web-screenshot bench-web \
 	dist deps-release test-release bench deps-bench
 
 all: native windows web
@@ -57,9 +59,12 @@ deps-windows:
 deps-fuzz:
 	$(call install_missing,$(FUZZ_PACKAGES))
 
+deps-web-build:
+	$(call install_missing,$(WEB_BUILD_PACKAGES))
+
 # npm comes with Node.js from elsewhere, or from Debian's npm package on a bare Debian.
 deps-web:
-	$(call install_missing,$(WEB_PACKAGES))
+	$(call install_missing,$(WEB_TEST_PACKAGES))
 	@command -v npm >/dev/null || $(MAKE) --no-print-directory deps-npm
 	@[ $(WEB_TESTS)/node_modules/.package-lock.json -nt $(WEB_TESTS)/package-lock.json ] || \
 		(cd $(WEB_TESTS) && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
@@ -70,10 +75,11 @@ deps-npm:
 deps-release:
 	$(call install_missing,$(RELEASE_PACKAGES))
 
+# The benchmarks' tools; make bench installs them, make deps (what the tests need) does not.
 deps-bench:
 	$(call install_missing,$(BENCH_PACKAGES))
 
-deps: deps-native deps-fuzz deps-windows deps-release deps-web deps-bench
+deps: deps-native deps-fuzz deps-windows deps-release deps-web-build deps-web
 
 native: deps-native
 	cmake --preset native
@@ -96,7 +102,7 @@ windows: deps-windows
 	cmake --build --preset windows
 
 # build/web/page/: the page, opened straight from disk or served as static files.
-web: deps-web
+web: deps-web-build
 	cmake --preset web
 	cmake --build --preset web
 
@@ -138,6 +144,7 @@ dist: native windows deps-release web-dist
 
 # The web page's release archive: the page in a folder of its own, and how to open it.
 web-dist: web
+	$(call install_missing,zip)
 	rm -rf $(BUILD)/dist/web $(WEB_DIST_ZIP) && mkdir -p $(BUILD)/dist/web/Vandrel-web
 	cp $(BUILD)/web/page/* $(BUILD)/dist/web/Vandrel-web/
 	sed -e 's/@PROJECT_VERSION@/$(VERSION)/' -e 's/$$/\r/' docs/README-web.txt > $(BUILD)/dist/web/Vandrel-web/README.txt
@@ -147,11 +154,12 @@ web-dist: web
 	@echo "$(WEB_DIST_ZIP)"
 
 # docs/web.png, the README's picture of the page.
-web-screenshot: web
+web-screenshot: web deps-web
 	node $(WEB_TESTS)/screenshot.mjs docs/web.png
 
-bench-web: native web
+bench-web: native web deps-web
 	node bench/web/paste_100k.mjs
+	node bench/web/next_round.mjs
 
 bench: native windows bench-web deps-bench
 	bench/cli_vs_sort.sh
@@ -177,7 +185,7 @@ test-windows: windows
 	$(WINE_SESSION) ctest --preset windows
 
 # The page's browser tests compare its draws with vandrel-cli's.
-test-web: native web
+test-web: native web deps-web
 	cd $(WEB_TESTS) && npx --no-install playwright test
 
 # The packages' contents, the .deb installed (as root), and a second build of the

@@ -1,9 +1,11 @@
 // How long the web page takes to pair 100,000 names pasted into Players, in Debian's
 // Chromium, set against vandrel-cli on the same names in the same run (the yardstick:
 // this machine's speed drifts from run to run). Usage: node bench/web/paste_100k.mjs
-// (make bench-web; needs the native and web builds). VANDREL_BENCH_RUNS: runs (9).
+// (make bench-web; needs the native and web builds). VANDREL_BENCH_RUNS: runs (9). The
+// load average is printed with the figures: other work on the machine moves them.
 import {spawnSync} from 'node:child_process';
-import {existsSync, readFileSync, writeFileSync} from 'node:fs';
+import {loadavg} from 'node:os';
+import {existsSync, readdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {dirname, resolve} from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
@@ -11,7 +13,7 @@ import {fileURLToPath, pathToFileURL} from 'node:url';
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const tests = `${root}/tests/web`;
 const {chromium} = createRequire(`${tests}/package.json`)('@playwright/test');
-const {controls, launchOptions, pageUrl, cliPath} = await import(pathToFileURL(`${tests}/vandrel.mjs`).href);
+const {controls, launchOptions, pageDir, pageUrl, cliPath} = await import(pathToFileURL(`${tests}/vandrel.mjs`).href);
 
 const COUNT = 100_000;
 const runs = Number(process.env.VANDREL_BENCH_RUNS || 9);
@@ -42,18 +44,23 @@ function cliMilliseconds() {
 }
 
 // Presses Generate in the page and waits until the new seed line is there and the next
-// frame has been drawn.
+// frame has been drawn. The round before is undone first, outside the time, so that
+// Generate draws round 1 without asking to start over.
 function generateMilliseconds(page) {
-    return page.evaluate(() => new Promise((resolve) => {
-        const seedUsed = document.getElementById('seed-used');
-        const start = performance.now();
-        const observer = new MutationObserver(() => {
-            observer.disconnect();
-            requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
+    return page.evaluate(async () => {
+        document.getElementById('undo').click();
+        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+        return new Promise((resolve) => {
+            const seedUsed = document.getElementById('seed-used');
+            const start = performance.now();
+            const observer = new MutationObserver(() => {
+                observer.disconnect();
+                requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
+            });
+            observer.observe(seedUsed, {childList: true, characterData: true, subtree: true});
+            document.getElementById('generate').click();
         });
-        observer.observe(seedUsed, {childList: true, characterData: true, subtree: true});
-        document.getElementById('generate').click();
-    }));
+    });
 }
 
 // The engine alone, in a second instance of it: intake, draw and pairing text in
@@ -66,7 +73,7 @@ function engineMilliseconds(page) {
         const address = engine._malloc(bytes.length);
         engine.HEAPU8.set(bytes, address);
         const start = performance.now();
-        const outcome = engine._vandrel_generate(address, bytes.length, seed);
+        const outcome = engine._vandrel_generate(address, bytes.length, 0, 0, seed, 0);
         const elapsed = performance.now() - start;
         engine._free(address);
         if (outcome !== 0) {
@@ -76,6 +83,8 @@ function engineMilliseconds(page) {
     }, 1);
 }
 
+const load = () => loadavg().map((l) => l.toFixed(2)).join(' ');
+const loadAtStart = load();
 const browser = await chromium.launch(launchOptions);
 try {
     const context = await browser.newContext();
@@ -110,6 +119,7 @@ try {
     const lines = (await ui.pairings.inputValue()).split('\n').length - 1;
 
     const ms = (value) => `${value.toFixed(1)} ms`;
+    console.log(`load average ${loadAtStart} at the start, ${load()} at the end`);
     console.log(`${COUNT.toLocaleString('en')} names (${Buffer.byteLength(names)} bytes, ${lines} pairing lines), ` +
                 `Chromium ${version} headless, median of ${runs} runs interleaved:`);
     console.log(`  page: Generate pressed to pairings shown       ${ms(median(generate))}` +
@@ -117,6 +127,9 @@ try {
     console.log(`  page: engine call alone (WebAssembly)           ${ms(median(engine))}`);
     console.log(`  vandrel-cli --seed 1 FILE, whole process        ${ms(median(cli))}`);
     console.log(`  Generate / vandrel-cli                          ${(median(generate) / median(cli)).toFixed(1)}x`);
+    const files = readdirSync(pageDir).map((name) => [name, statSync(`${pageDir}/${name}`).size]);
+    console.log(`  the whole page, uncompressed: ${files.reduce((sum, [, size]) => sum + size, 0).toLocaleString('en')} bytes ` +
+                `(${files.map(([name, size]) => `${name} ${size.toLocaleString('en')}`).join(', ')})`);
     console.log(`  paste into Players (Ctrl+V to text in the box), median of 3: ${ms(median(paste))}`);
 } finally {
     await browser.close();

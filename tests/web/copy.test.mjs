@@ -1,8 +1,8 @@
-// Copy puts the last draw on the clipboard, with the platform's line ends, and says so;
-// it says so too when the browser refuses.
+// Copy puts the latest round on the clipboard, with the platform's line ends, and says
+// which round it copied; it says so too when the browser refuses.
 import {expect, test} from '@playwright/test';
 
-import {COPIED, COPY_REFUSED, GENERATE_FIRST, generate, openPage, runCli} from './vandrel.mjs';
+import {COPY_REFUSED, GENERATE_FIRST, copied, generate, openPage, runCli} from './vandrel.mjs';
 
 const ROSTER = 'Anna\nBob*\nЗоя\n李*\nEve';
 const SEED = 77;
@@ -29,9 +29,16 @@ for (const platform of platforms) {
         const expected = runCli(ROSTER, SEED).stdout;
         await expect(ui.pairings).toHaveValue(expected);
         await ui.copy.click();
-        await expect(ui.message).toHaveText(COPIED);
+        await expect(ui.message).toHaveText(copied(1));
         const clipboard = await page.evaluate(() => navigator.clipboard.readText());
         expect(clipboard).toBe(expected.replace(/\n/g, platform.lineEnd));
+
+        // A refused Next round leaves round 1 the latest, and Copy says so.
+        await ui.players.fill('Solo');
+        await ui.nextRound.click();
+        await expect(ui.message).toHaveText(/forgot to enter at least two names/);
+        await ui.copy.click();
+        await expect(ui.message).toHaveText(copied(1));
     });
 }
 

@@ -1,8 +1,9 @@
 // The page draws exactly what vandrel-cli draws: for every roster and seed below, the
-// Pairings box holds the command line's output, byte for byte once line ends are LF.
+// Pairings box holds the command line's output, byte for byte once line ends are LF, and
+// the status line says what the command line warns about the names.
 import {expect, test} from '@playwright/test';
 
-import {generate, generatedRoster, openPage, runCli} from './vandrel.mjs';
+import {cliSays, generate, generatedRoster, openPage, runCli} from './vandrel.mjs';
 
 const rows = [
     {name: 'hosts and non-hosts, odd count', roster: 'Anna\nBob*\nCleo\nDan*\nEve', seeds: [0, 1, 4294967295]},
@@ -33,8 +34,11 @@ for (const row of rows) {
             const ui = await openPage(page);
             await generate(ui, row.roster, seed);
             await expect(ui.pairings).toHaveValue(cli.stdout);
-            await expect(ui.seedUsed).toContainText(`Seed: ${seed}.`);
-            await expect(ui.message).toHaveText('');
+            await expect(ui.seedUsed).toContainText(`Round 1, seed ${seed}.`);
+            const warning = cliSays(cli.stderr);
+            await expect(ui.message).toHaveText(/^Round 1: \d+ players?, /);
+            expect((await ui.message.textContent()).split('\n').slice(1).join('\n'))
+                .toBe(warning.replace(/^warning: /, ''));
         });
     }
 }

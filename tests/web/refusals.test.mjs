@@ -1,13 +1,18 @@
-// A refused Generate shows the program's own message beside the buttons and leaves the
-// last pairings and their seed as they were.
+// A refused Generate shows the program's own message in the status line (the command
+// line's, without its name) and leaves the rounds, the pairings and their seed as they
+// were.
 import {readFileSync} from 'node:fs';
 
 import {expect, test} from '@playwright/test';
 
-import {BAD_SEED, TOO_FEW_NAMES, generate, openPage, root, runCli} from './vandrel.mjs';
+import {BAD_SEED, TOO_FEW_NAMES, cliSays, generate, generateAgain, openPage, root, roundItems, runCli} from './vandrel.mjs';
 
 const GOOD_ROSTER = 'Anna\nBob*\nCleo\nDan*';
 const GOOD_SEED = 42;
+
+// The duplicate report's heading ends in a blank in the shared catalogue; the command line
+// trims it.
+const trimLines = (text) => text.split('\n').map((line) => line.trimEnd()).join('\n');
 
 const DUPLICATE_ROSTER = 'Anna\nBob\nAnna*\nCleo\nBob\nBob\nДарья\nДарья*';
 
@@ -24,7 +29,7 @@ function sharedTooFewRosters() {
 }
 
 const rows = [
-    {name: 'duplicate players', roster: DUPLICATE_ROSTER, message: runCli(DUPLICATE_ROSTER, 0).stderr},
+    {name: 'duplicate players', roster: DUPLICATE_ROSTER, message: cliSays(runCli(DUPLICATE_ROSTER, 0).stderr)},
     {name: 'an empty box', roster: '', message: TOO_FEW_NAMES},
     {name: 'one line', roster: 'Solo', message: TOO_FEW_NAMES},
     {name: 'lone * lines and one name', roster: '\n*\nSolo*\n\n', message: TOO_FEW_NAMES},
@@ -35,12 +40,12 @@ const rows = [
 ];
 
 test('the command line refuses the same rosters with the same messages', () => {
-    expect(runCli(DUPLICATE_ROSTER, 0).stderr).toBe(
-        'Whoops! It seems like you have accidentally added some duplicate players: \n\nAnna\nBob\nДарья\n');
+    expect(cliSays(runCli(DUPLICATE_ROSTER, 0).stderr)).toBe(
+        'Whoops! It seems like you have accidentally added some duplicate players:\n\nAnna\nBob\nДарья');
     for (const row of rows.filter((r) => r.seed === undefined)) {
         const cli = runCli(row.roster, 0);
         expect(cli.status, row.name).toBe(1);
-        expect(cli.stderr.trimEnd(), row.name).toBe(row.message.trimEnd());
+        expect(cliSays(cli.stderr), row.name).toBe(row.message.trimEnd());
     }
 });
 
@@ -53,13 +58,14 @@ for (const row of rows) {
         const seedLine = await ui.seedUsed.textContent();
 
         await generate(ui, row.roster, row.seed ?? '');
-        await expect.poll(() => ui.message.textContent()).toBe(row.message.trimEnd());
+        await expect.poll(() => ui.message.textContent().then(trimLines)).toBe(row.message.trimEnd());
         await expect(ui.pairings).toHaveValue(pairings);
         await expect(ui.seedUsed).toHaveText(seedLine);
+        await expect(roundItems(ui)).toHaveCount(1);
 
-        // The next good Generate clears the message.
-        await generate(ui, GOOD_ROSTER, GOOD_SEED + 1);
+        // The next good Generate starts over, and says so.
+        await generateAgain(ui, GOOD_ROSTER, GOOD_SEED + 1);
         await expect(ui.pairings).toHaveValue(runCli(GOOD_ROSTER, GOOD_SEED + 1).stdout);
-        await expect(ui.message).toHaveText('');
+        await expect(ui.message).toHaveText('Round 1: 4 players, 2 matches, no free round.');
     });
 }

@@ -2,7 +2,7 @@
 // request leave the page and no inline script run; it works opened from disk.
 import {expect, test} from '@playwright/test';
 
-import {generate, openPage, pageDir, runCli} from './vandrel.mjs';
+import {cliSays, generate, openPage, pageDir, runCli} from './vandrel.mjs';
 
 const MARKUP_NAMES = [
     '<img src=x onerror=alert(1)>',
@@ -40,14 +40,20 @@ test('markup in names is shown as text, in the pairings and in the duplicate rep
     for (const name of MARKUP_NAMES) {
         expect(pairings).toContain(name.replace(/\*$/, ''));
     }
-    await expect(ui.seedUsed).toContainText('Seed: 3.');
+    await expect(ui.seedUsed).toContainText('Round 1, seed 3.');
 
     const duplicates = `${roster}\n${MARKUP_NAMES[0]}*`;
     await generate(ui, duplicates);
     await expect(ui.message).toContainText(MARKUP_NAMES[0]);
-    expect(await ui.message.textContent()).toBe(runCli(duplicates, 0).stderr.trimEnd());
+    expect((await ui.message.textContent()).replace(/ +\n/g, '\n')).toBe(cliSays(runCli(duplicates, 0).stderr));
 
-    expect(await page.locator('*').count()).toBe(elements);
+    // The Rounds list is the only place that grew, by the elements of a round.
+    expect(await page.locator('*:not(#rounds *)').count()).toBe(elements);
+    const tags = await page.locator('#rounds *').evaluateAll((found) => [...new Set(found.map((e) => e.tagName))].sort());
+    expect(tags).toEqual(['BUTTON', 'H3', 'LI', 'OL', 'SPAN']);
+    for (const name of MARKUP_NAMES) {
+        await expect(page.locator('#rounds')).toContainText(name.replace(/\*$/, ''));
+    }
     expect(await page.locator('img, svg, b').count()).toBe(0);
     expect(trouble).toEqual([]);
 });
@@ -61,7 +67,7 @@ test('opened from disk, the page asks for nothing but its own files', async ({pa
     const ui = await openPage(page);
     expect(page.url()).toMatch(/^file:\/\//);
     await generate(ui, 'Anna\nBob*\nCleo', '');
-    await expect(ui.seedUsed).toContainText('Seed: ');
+    await expect(ui.seedUsed).toContainText('Round 1, seed ');
     await ui.copy.click();
     await expect(ui.message).toHaveText(/^Copied/);
 

@@ -1,5 +1,6 @@
-// A roster of 100,000 names pasted into Players is paired, as vandrel-cli pairs it. How
-// long that takes is measured in bench/web/, not here.
+// A roster of 100,000 names pasted into Players is paired, as vandrel-cli pairs it; the
+// Pairings box shows the first lines of the 50,000 until asked for all. How long that takes
+// is measured in bench/web/, not here.
 import {expect, test} from '@playwright/test';
 
 import {generatedRoster, openPage, runCli} from './vandrel.mjs';
@@ -23,6 +24,12 @@ test('100,000 names pasted in are paired', async ({page, context}) => {
     await expect.poll(() => ui.players.inputValue().then((value) => value.length), slow).toBe(names.length);
     await ui.seed.fill(String(SEED));
     await ui.generate.click();
-    await expect(ui.seedUsed).toContainText(`Seed: ${SEED}.`, slow);
-    expect(await ui.pairings.inputValue()).toBe(cli.stdout);
+    await expect(ui.seedUsed).toContainText(`Round 1, seed ${SEED}.`, slow);
+    // The box shows the first lines at once, and all of them when asked.
+    const lines = cli.stdout.split('\n');
+    expect(await ui.pairings.inputValue()).toBe(`${lines.slice(0, 2000).join('\n')}\n`);
+    await expect(page.getByText('The box shows the first 2,000 lines of 50,000')).toBeVisible();
+    await page.getByRole('button', {name: 'Show all pairings'}).click();
+    await expect.poll(() => ui.pairings.inputValue(), slow).toBe(cli.stdout);
+    await expect(page.getByText('The box shows the first')).toBeHidden();
 });

@@ -2,7 +2,7 @@
 // everything, and the Players box tells what * means.
 import {expect, test} from '@playwright/test';
 
-import {COPIED, generate, openPage, runCli} from './vandrel.mjs';
+import {copied, generate, generateAgain, openPage, runCli} from './vandrel.mjs';
 
 const screens = [
     {name: 'a phone, 360 px wide', width: 360, height: 740, sideBySide: false},
@@ -24,7 +24,9 @@ for (const screen of screens) {
             return {scrollWidth, clientWidth};
         });
         expect(scrollWidth).toBeLessThanOrEqual(clientWidth);
-        for (const control of [ui.players, ui.seed, ui.generate, ui.copy, ui.pairings]) {
+        const controls = [ui.players, ui.seed, ui.allowRepeats, ui.generate, ui.nextRound, ui.undo, ui.newTourney,
+                          ui.pairings, ui.copy, ui.downloadCsv, ui.downloadText, ui.save, ui.open];
+        for (const control of controls) {
             await expect(control).toBeVisible();
             const box = await control.boundingBox();
             expect(box.x).toBeGreaterThanOrEqual(0);
@@ -49,18 +51,45 @@ test('the keyboard alone enters, draws, copies and reaches the pairings', async 
     await expect(ui.seed).toBeFocused();
     await page.keyboard.type('2024');
     await page.keyboard.press('Tab');
+    await expect(ui.allowRepeats).toBeFocused();
+    await page.keyboard.press('Tab');
     await expect(ui.generate).toBeFocused();
     await page.keyboard.press('Enter');
     await expect(ui.pairings).toHaveValue(expected);
 
-    await page.keyboard.press('Tab');
-    await expect(ui.copy).toBeFocused();
+    for (const control of [ui.nextRound, ui.undo, ui.newTourney, ui.pairings, ui.copy]) {
+        await page.keyboard.press('Tab');
+        await expect(control).toBeFocused();
+    }
     await page.keyboard.press('Space');
-    await expect(ui.message).toHaveText(COPIED);
+    await expect(ui.message).toHaveText(copied(1));
     expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(expected);
 
-    await page.keyboard.press('Tab');
-    await expect(ui.pairings).toBeFocused();
+    // The dialog of New tourney answers to the keyboard too: Esc keeps everything.
+    await ui.newTourney.focus();
+    await page.keyboard.press('Enter');
+    await expect(ui.dialog).toBeVisible();
+    await page.keyboard.press('Escape');
+    await expect(ui.dialog).toBeHidden();
+    await expect(ui.pairings).toHaveValue(expected);
+});
+
+test('on a phone the pairings are scrolled into view, and the status line tells the round', async ({page}) => {
+    await page.setViewportSize({width: 360, height: 740});
+    const ui = await openPage(page);
+    const roster = 'Anna\nBob*\nCleo\nDan*\nEve';
+    await generate(ui, roster, 8);
+    await expect(ui.pairings).toHaveValue(runCli(roster, 8).stdout);
+    await expect(ui.pairings).toBeInViewport();
+    const free = /^(.*) gets a free round\.$/m.exec(runCli(roster, 8).stdout)[1];
+    await expect(ui.message).toHaveText(`Round 1: 5 players, 2 matches, ${free} gets a free round.`);
+
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await expect(ui.pairings).not.toBeInViewport();
+    await ui.players.fill(`${roster}\nFinn`);
+    await ui.nextRound.click();
+    await expect(ui.message).toHaveText(/^Round 2: 6 players, 3 matches, no free round\.(\n|$)/);
+    await expect(ui.pairings).toBeInViewport();
 });
 
 test('the Players box says what * means', async ({page}) => {

@@ -1,0 +1,289 @@
+// A tourney on the page: every round is the round that vandrel-cli --avoid draws after the
+// same earlier rounds with the same seed, as the roster changes between rounds; a reload,
+// Undo, New tourney and the files keep or carry on exactly that tourney.
+import {readFileSync} from 'node:fs';
+
+import {expect, test} from '@playwright/test';
+
+import {avoidArgs, cliSays, controls, generate, openPage, roundItems, runCli, saveRounds} from './vandrel.mjs';
+
+const START = 'Anna\nBob*\nCleo\nDan*\nEve\nFinn\nGreta*\nHal\nInes\nJonas*\nKira';
+const EDITED = 'Drawn from an earlier list of players';
+
+// Each round of one tourney: the players as they stand when it is drawn, and its seed.
+const rounds = [
+    {change: 'the first round', players: START, seed: 3},
+    {change: 'nobody joins or leaves', players: START, seed: 4},
+    {change: 'a late entry', players: `${START}\nLars`, seed: 5},
+    {change: 'a withdrawal', players: `${START}\nLars`.replace('Dan*\n', ''), seed: 4294967295},
+    {change: 'players who cannot host join', players: `${START}\nLars\nMona*\nNils*\nOlga*\nPia*\nRosa*`, seed: 0},
+    {change: 'a name with blanks', players: `${START}\nLars\n Mona*\nNils*\nOlga*\nPia*\nRosa*`, seed: 77},
+];
+
+// What the command line draws for round `k` of `rounds`, after the command line's own
+// earlier rounds.
+function cliRounds() {
+    const drawn = [];
+    for (const round of rounds) {
+        const cli = runCli(round.players, round.seed, avoidArgs(saveRounds(drawn.map((d) => d.stdout))));
+        expect(cli.status, cli.stderr).toBe(0);
+        drawn.push(cli);
+    }
+    return drawn;
+}
+
+// Plays `count` rounds of the table on the page.
+async function playRounds(ui, count) {
+    for (const [k, round] of rounds.slice(0, count).entries()) {
+        await ui.players.fill(round.players);
+        await ui.seed.fill(String(round.seed));
+        await (k === 0 ? ui.generate : ui.nextRound).click();
+        await expect(ui.seedUsed).toContainText(`Round ${k + 1}, seed ${round.seed}.`);
+    }
+}
+
+test('six rounds as the roster changes, each the command line\'s round after the same rounds', async ({page}) => {
+    const expected = cliRounds();
+    const ui = await openPage(page);
+    for (const [k, round] of rounds.entries()) {
+        await test.step(`round ${k + 1}: ${round.change}`, async () => {
+            await ui.players.fill(round.players);
+            const edited = k > 0 && round.players !== rounds[k - 1].players;
+            await expect(page.getByText(EDITED)).toBeVisible({visible: edited});
+            await ui.seed.fill(String(round.seed));
+            await (k === 0 ? ui.generate : ui.nextRound).click();
+
+            await expect(ui.pairings).toHaveValue(expected[k].stdout);
+            await expect(page.getByText(EDITED)).toBeHidden();
+            const said = (await ui.message.textContent()).split('\n');
+            expect(said[0]).toMatch(new RegExp(`^Round ${k + 1}: \\d+ players, \\d+ matches, `));
+            expect(said.slice(1).join('\n')).toBe(cliSays(expected[k].stderr).replace(/^warning: /m, ''));
+
+            const items = roundItems(ui);
+            await expect(items).toHaveCount(k + 1);
+            await expect(items.nth(k).getByRole('heading')).toHaveText(`Round ${k + 1} seed ${round.seed}`);
+            const lines = expected[k].stdout.trimEnd().split('\n');
+            await expect(items.nth(k).getByRole('listitem')).toHaveText(lines);
+            await expect(items.nth(k).locator('.needs-host'))
+                .toHaveCount(lines.filter((line) => line.endsWith(' (need a host)')).length);
+        });
+    }
+});
+
+test('pairs that need a host are marked in the Rounds list, and older rounds fold away', async ({page}) => {
+    const ui = await openPage(page);
+    const roster = 'Anna\nBob*\nCleo*\nDan*\nEve*';
+    await generate(ui, roster, 12);
+    const marked = roundItems(ui).nth(0).locator('.needs-host');
+    await expect(marked).toHaveCount(1);
+    await expect(marked).toHaveText(/ \(need a host\)$/);
+    // The mark is more than the words: a wavy line in the page's warning colour.
+    expect(await marked.evaluate((item) => getComputedStyle(item).textDecorationLine)).toBe('underline');
+
+    await ui.seed.fill('13');
+    await ui.nextRound.click();
+    await expect(roundItems(ui)).toHaveCount(2);
+
+    const older = roundItems(ui).nth(0);
+    const toggle = older.getByRole('button', {name: /^Show round 1 /});
+    await expect(toggle).toHaveAttribute('aria-expanded', 'false');
+    await expect(older.getByRole('listitem').first()).toBeHidden();
+    await toggle.click();
+    await expect(older.getByRole('button', {name: /^Hide round 1 /})).toHaveAttribute('aria-expanded', 'true');
+    await expect(older.getByRole('listitem')).toHaveText(runCli(roster, 12).stdout.trimEnd().split('\n'));
+});
+
+test('a reload shows the same tourney, and the next round carries it on', async ({page}) => {
+    const expected = cliRounds();
+    const ui = await openPage(page);
+    await playRounds(ui, 3);
+    await page.reload();
+    const reloaded = controls(page);
+    await expect(roundItems(reloaded)).toHaveCount(3);
+    await expect(reloaded.players).toHaveValue(rounds[2].players);
+    await expect(reloaded.pairings).toHaveValue(expected[2].stdout);
+    await expect(reloaded.seedUsed).toContainText(`Round 3, seed ${rounds[2].seed}.`);
+
+    await reloaded.players.fill(rounds[3].players);
+    await reloaded.seed.fill(String(rounds[3].seed));
+    await reloaded.nextRound.click();
+    await expect(reloaded.pairings).toHaveValue(expected[3].stdout);
+});
+
+test('Undo removes the last round without asking; a refused round removes nothing', async ({page}) => {
+    const expected = cliRounds();
+    const ui = await openPage(page);
+    await playRounds(ui, 3);
+
+    await ui.players.fill('Anna\nAnna');
+    await ui.nextRound.click();
+    await expect(ui.message).toContainText('duplicate players');
+    await expect(roundItems(ui)).toHaveCount(3);
+
+    await ui.undo.click();
+    await expect(roundItems(ui)).toHaveCount(2);
+    await expect(ui.pairings).toHaveValue(expected[1].stdout);
+    await expect(ui.message).toHaveText('Removed round 3.\nRound 2 is the latest.');
+    await expect(page.getByText(EDITED)).toBeVisible();
+
+    await ui.players.fill(rounds[2].players);
+    await ui.seed.fill(String(rounds[2].seed));
+    await ui.nextRound.click();
+    await expect(ui.pairings).toHaveValue(expected[2].stdout);
+});
+
+test('Generate pairings and New tourney ask in the page before they start over', async ({page}) => {
+    const ui = await openPage(page);
+    await playRounds(ui, 2);
+
+    await ui.seed.fill('9');
+    await ui.generate.click();
+    await expect(ui.dialog).toContainText('Round 1 replaces the 2 rounds drawn so far');
+    await ui.dialog.getByRole('button', {name: 'Cancel'}).click();
+    await expect(roundItems(ui)).toHaveCount(2);
+    await expect(ui.seed).toHaveValue('9');
+
+    await ui.generate.click();
+    await ui.dialog.getByRole('button', {name: 'Start over'}).click();
+    await expect(roundItems(ui)).toHaveCount(1);
+    await expect(ui.pairings).toHaveValue(runCli(rounds[1].players, 9).stdout);
+
+    await ui.newTourney.click();
+    await ui.dialog.getByRole('button', {name: 'Clear everything'}).click();
+    await expect(roundItems(ui)).toHaveCount(0);
+    await expect(ui.players).toHaveValue('');
+    await expect(ui.pairings).toHaveValue('');
+    await page.reload();
+    await expect(controls(page).players).toHaveValue('');
+});
+
+// Clicks `button` and returns the bytes of the file the page hands the browser.
+async function downloaded(page, button) {
+    const [file] = await Promise.all([page.waitForEvent('download'), button.click()]);
+    return readFileSync(await file.path(), 'utf8');
+}
+
+async function openFile(page, ui, path) {
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), ui.open.click()]);
+    await chooser.setFiles(path);
+}
+
+test('Save tourney gives the command line the tourney, and Open tourney brings it back', async ({page}) => {
+    const expected = cliRounds();
+    const ui = await openPage(page);
+    await playRounds(ui, 3);
+
+    const saved = saveRounds([await downloaded(page, ui.save)], 'json')[0];
+    const file = JSON.parse(readFileSync(saved, 'utf8'));
+    expect(file.format).toBe('vandrel-tourney');
+    expect(file.roster).toEqual(rounds[2].players.split('\n'));
+    expect(file.rounds.map((round) => round.seed)).toEqual(rounds.slice(0, 3).map((round) => round.seed));
+    const fourth = runCli(rounds[3].players, rounds[3].seed, ['--avoid', saved]);
+    expect(fourth.stdout).toBe(expected[3].stdout);
+
+    await ui.newTourney.click();
+    await ui.dialog.getByRole('button', {name: 'Clear everything'}).click();
+    await openFile(page, ui, saved);
+    await expect(roundItems(ui)).toHaveCount(3);
+    await expect(ui.players).toHaveValue(rounds[2].players);
+    await expect(ui.pairings).toHaveValue(expected[2].stdout);
+    await expect(roundItems(ui).nth(1).getByRole('heading')).toHaveText(`Round 2 seed ${rounds[1].seed}`);
+
+    // A round file of the command line's, in csv, counts as the next earlier round.
+    const csv = runCli(rounds[3].players, rounds[3].seed, ['--avoid', saved, '--format', 'csv']).stdout;
+    await openFile(page, ui, saveRounds([csv], 'csv')[0]);
+    await expect(roundItems(ui)).toHaveCount(4);
+    await expect(ui.pairings).toHaveValue(expected[3].stdout);
+    await expect(ui.seedUsed).toContainText('does not give its seed');
+
+    await ui.players.fill(rounds[4].players);
+    await ui.seed.fill(String(rounds[4].seed));
+    await ui.nextRound.click();
+    await expect(ui.pairings).toHaveValue(expected[4].stdout);
+});
+
+test('a file that holds no round is refused and changes nothing', async ({page}) => {
+    const ui = await openPage(page);
+    await playRounds(ui, 1);
+    await openFile(page, ui, saveRounds(['Anna vs. Bob\nthis is no pairing line\n'])[0]);
+    await expect(ui.message).toHaveText(/round-1\.txt holds no tourney or round that Vandrel can read: line 2 /);
+    await expect(roundItems(ui)).toHaveCount(1);
+});
+
+// Makes the page believe it runs on Windows, as Chromium there reports it.
+function pretendWindows() {
+    Object.defineProperty(Navigator.prototype, 'platform', {get: () => 'Win32'});
+    Object.defineProperty(Navigator.prototype, 'userAgentData', {get: () => ({platform: 'Windows'})});
+}
+
+for (const platform of [{name: 'Linux', setUp: null, lineEnd: '\n'}, {name: 'Windows', setUp: pretendWindows, lineEnd: '\r\n'}]) {
+    test(`the latest round downloads as csv and as text with ${platform.name} line ends`, async ({page}) => {
+        if (platform.setUp) {
+            await page.addInitScript(platform.setUp);
+        }
+        const ui = await openPage(page);
+        await playRounds(ui, 2);
+        const earlier = avoidArgs(saveRounds([runCli(rounds[0].players, rounds[0].seed).stdout]));
+        const cli = (format) => runCli(rounds[1].players, rounds[1].seed, [...earlier, '--format', format]).stdout;
+        expect(await downloaded(page, ui.downloadCsv)).toBe(cli('csv'));
+        expect(await downloaded(page, ui.downloadText)).toBe(cli('text').replace(/\n/g, platform.lineEnd));
+        await expect(ui.message).toHaveText('Downloaded round 2.');
+    });
+}
+
+test('when the browser refuses storage the page says so and goes on in memory', async ({page}) => {
+    await page.addInitScript(() => {
+        Storage.prototype.setItem = () => {
+            throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        };
+    });
+    const expected = cliRounds();
+    const ui = await openPage(page);
+    await playRounds(ui, 2);
+    await expect(ui.message).toContainText('The browser did not let Vandrel keep this tourney');
+    await expect(ui.pairings).toHaveValue(expected[1].stdout);
+});
+
+test('the tourney is kept under the page\'s own key, beside other pages\' data', async ({page}) => {
+    await page.addInitScript(() => {
+        if (!localStorage.getItem('another-page')) {
+            localStorage.setItem('another-page', 'its own data');
+        }
+    });
+    const ui = await openPage(page);
+    await playRounds(ui, 1);
+    await expect.poll(() => page.evaluate(() => Object.keys(localStorage).sort())).toEqual(['another-page', 'vandrel.tourney']);
+    expect(await page.evaluate(() => localStorage.getItem('another-page'))).toBe('its own data');
+});
+
+test('Allow repeats takes the round with the fewest rematches once no round avoids them all', async ({page}) => {
+    const roster = 'Anna\nBob\nCleo\nDan';
+    const ui = await openPage(page);
+    await generate(ui, roster, 1);
+    const drawn = [runCli(roster, 1).stdout];
+    for (let seed = 2; seed <= 6; ++seed) {
+        const earlier = avoidArgs(saveRounds(drawn));
+        const cli = runCli(roster, seed, earlier);
+        await ui.seed.fill(String(seed));
+        await ui.nextRound.click();
+        if (cli.status === 0) {
+            await expect(ui.pairings).toHaveValue(cli.stdout);
+            drawn.push(cli.stdout);
+            continue;
+        }
+        // The refusal first, then what the command line said before it.
+        const said = cliSays(cli.stderr).replace(/^warning: /m, '').split('\n');
+        await expect(ui.message).toHaveText(
+            [said.at(-1), 'Tick Allow repeats to take the round with the fewest rematches.', ...said.slice(0, -1)].join('\n'));
+        await expect(roundItems(ui)).toHaveCount(drawn.length);
+        await expect(ui.seed).toHaveValue(String(seed));
+
+        const repeated = runCli(roster, seed, [...earlier, '--allow-repeats']);
+        await ui.allowRepeats.check();
+        await ui.nextRound.click();
+        await expect(ui.pairings).toHaveValue(repeated.stdout);
+        await expect(ui.message).toContainText(cliSays(repeated.stderr));
+        return;
+    }
+    test.skip(true, 'the later-round builder in this build never refuses a round of four players');
+});
