@@ -26,14 +26,13 @@ tourney() {
     printf '%s\n' "${avoid[@]}" >"$dir/avoid.args"
 }
 
-# Milliseconds of one whole run of the next round.
+# Wall and CPU (user + system) milliseconds of one whole run of the next round.
 run_ms() {
-    local dir=$work/$1 start end
+    local dir=$work/$1
     mapfile -t avoid <"$dir/avoid.args"
-    start=$(date +%s%N)
-    "$cli" --seed 99 --format csv "${avoid[@]}" "$dir/roster.txt" >/dev/null 2>&1
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000000))
+    /usr/bin/time -f '%e %U %S' -o "$work/time" \
+        "$cli" --seed 99 --format csv "${avoid[@]}" "$dir/roster.txt" >/dev/null 2>&1
+    awk '{printf "%d %d\n", $1 * 1000, ($2 + $3) * 1000}' "$work/time"
 }
 
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
@@ -46,7 +45,13 @@ for ((i = 0; i < runs; i++)); do
     small+=("$(run_ms 1000)")
     large+=("$(run_ms 10000)")
 done
-printf '1,000 players, round 2:   median %4d ms of %d runs (goal 50 ms)   load %s\n' \
-    "$(printf '%s\n' "${small[@]}" | median)" "$runs" "$(cut -d' ' -f1 /proc/loadavg)"
-printf '10,000 players, round 10: median %4d ms of %d runs (goal 1000 ms) load %s\n' \
-    "$(printf '%s\n' "${large[@]}" | median)" "$runs" "$(cut -d' ' -f1 /proc/loadavg)"
+report() {
+    local name=$1 goal=$2
+    shift 2
+    printf '%-26s wall median %5d ms, CPU median %5d ms, of %d runs (goal %d ms)  load %s\n' \
+        "$name" "$(printf '%s\n' "$@" | cut -d' ' -f1 | median)" \
+        "$(printf '%s\n' "$@" | cut -d' ' -f2 | median)" "$#" "$goal" \
+        "$(cut -d' ' -f1 /proc/loadavg)"
+}
+report "1,000 players, round 2:" 50 "${small[@]}"
+report "10,000 players, round 10:" 1000 "${large[@]}"
