@@ -47,7 +47,7 @@
     const openFile = byId('open-file');
 
     // A rejected promise, should the engine not start (no WebAssembly, say).
-    const engine = (async () => createVandrelEngine())();
+    const engine = (async () => startVandrelEngine())();
     const encoder = new TextEncoder();
     const decoder = new TextDecoder();
 

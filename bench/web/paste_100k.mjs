@@ -67,7 +67,7 @@ function generateMilliseconds(page) {
 // WebAssembly, without the page's text boxes.
 function engineMilliseconds(page) {
     return page.evaluate(async (seed) => {
-        window.benchEngine ??= await createVandrelEngine();
+        window.benchEngine ??= await startVandrelEngine();
         const engine = window.benchEngine;
         const bytes = new TextEncoder().encode(document.getElementById('players').value);
         const address = engine._malloc(bytes.length);
