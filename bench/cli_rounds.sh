@@ -26,16 +26,20 @@ tourney() {
     printf '%s\n' "${avoid[@]}" >"$dir/avoid.args"
 }
 
-# Wall and CPU (user + system) milliseconds of one whole run of the next round.
+# Wall (to 0.1 ms) and CPU (user + system, to the 10 ms that the kernel counts) milliseconds
+# of one whole run of the next round.
 run_ms() {
-    local dir=$work/$1
+    local dir=$work/$1 start end
     mapfile -t avoid <"$dir/avoid.args"
-    /usr/bin/time -f '%e %U %S' -o "$work/time" \
+    start=$(date +%s%N)
+    /usr/bin/time -f '%U %S' -o "$work/time" \
         "$cli" --seed 99 --format csv "${avoid[@]}" "$dir/roster.txt" >/dev/null 2>&1
-    awk '{printf "%d %d\n", $1 * 1000, ($2 + $3) * 1000}' "$work/time"
+    end=$(date +%s%N)
+    awk -v wall=$(((end - start) / 100000)) '{printf "%.1f %d\n", wall / 10, ($1 + $2) * 1000}' \
+        "$work/time"
 }
 
-median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+median() { sort -g | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 
 tourney 1000 2
 tourney 10000 10
@@ -48,7 +52,7 @@ done
 report() {
     local name=$1 goal=$2
     shift 2
-    printf '%-26s wall median %5d ms, CPU median %5d ms, of %d runs (goal %d ms)  load %s\n' \
+    printf '%-26s wall median %7.1f ms, CPU median %4d ms, of %d runs (goal %d ms)  load %s\n' \
         "$name" "$(printf '%s\n' "$@" | cut -d' ' -f1 | median)" \
         "$(printf '%s\n' "$@" | cut -d' ' -f2 | median)" "$#" "$goal" \
         "$(cut -d' ' -f1 /proc/loadavg)"
