@@ -1,6 +1,7 @@
 #include "generate.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "draw.h"
@@ -96,28 +97,15 @@ std::vector<RosterPlayer> RosterPlayers() {
     return players;
 }
 
-bool Met(const History& history, std::string_view a, std::string_view b) {
-    for (const EarlierRound& round : history.rounds) {
-        for (const Record& record : round.records) {
-            for (const Reading& reading : record) {
-                if (!reading.guest.empty() && ((reading.host == a && reading.guest == b) ||
-                                               (reading.host == b && reading.guest == a))) {
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
-}
-
-// "repeated: Ann vs. Bob, Cleo vs. Dan": the pairs of `round` that met before.
-std::string RepeatedPairs(const Pairings& round, const History& history) {
+// "Ann vs. Bob, Cleo vs. Dan": the pairs of `round` that met before.
+std::string RepeatedPairs(const Round& round, std::span<const RosterPlayer> players) {
     std::string list;
-    for (std::size_t k = 0; k < round.MatchCount(); ++k) {
-        const Match match = round.MatchAt(k);
-        if (Met(history, match.host, match.guest)) {
+    for (const RoundPair& pair : round.pairs) {
+        if (pair.metBefore) {
             list += list.empty() ? "" : ", ";
-            list.append(match.host).append(draw::kVersus).append(match.guest);
+            list.append(players[pair.host].name)
+                .append(draw::kVersus)
+                .append(players[pair.guest].name);
         }
     }
     return list;
@@ -155,8 +143,7 @@ void DrawLaterRound(Generated& generated, std::uint32_t seed, const Earlier& ear
         if (round.repeatedPairs > 0 || round.repeatedFreeRounds > 0) {
             std::string said =
                 messages::RoundRepeats(round.repeatedPairs, round.repeatedFreeRounds);
-            if (const std::string pairs = RepeatedPairs(generated.pairings, *earlier.history);
-                !pairs.empty()) {
+            if (const std::string pairs = RepeatedPairs(round, players); !pairs.empty()) {
                 said += " (" + pairs + ")";
             }
             notices.push_back(std::move(said));

@@ -474,8 +474,9 @@ Oriented Orient(const Field& field, const Mates& mates, SeededRandom& random) {
             if (order == 0 && field.CanHost(v)) {
                 oriented.ties.push_back(oriented.round.pairs.size());
             }
-            oriented.round.pairs.push_back(
-                {vHosts ? v : u, vHosts ? u : v, !field.CanHost(v) && !field.CanHost(u)});
+            oriented.round.pairs.push_back({vHosts ? v : u, vHosts ? u : v,
+                                            !field.CanHost(v) && !field.CanHost(u),
+                                            field.Met(v, u)});
         }
     }
     return oriented;

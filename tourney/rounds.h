@@ -32,6 +32,7 @@ struct RoundPair {
     std::size_t host = 0;
     std::size_t guest = 0;
     bool needsHost = false;
+    bool metBefore = false;  // the two met in an earlier round (only with repeats)
 };
 
 struct Round {
