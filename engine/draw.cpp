@@ -10,6 +10,8 @@
 namespace vandrel::draw {
 namespace {
 
+using detail::Settle;
+using detail::SettleDrawOrder;
 using detail::SettlePairingLines;
 
 constexpr std::string_view kLineBreak = "\r\n";
@@ -19,10 +21,24 @@ constexpr int kExchangeAttempts = 1000;
 NameList hostsList;
 NameList nonHostsList;
 NameList pairingLines;
-// Pair leaves its lines to be written when first read: a front end that writes the
-// matches itself never pays for a second copy of every name. The lines are written
-// before anything changes the draw order or the hosts list they are made from.
+// Pair leaves the draw order and its lines to be written when first read: a front end
+// that writes the matches itself never pays for a second copy of every name, nor for the
+// roster's rewrite (four bytes a name). Until then the draw order is read from the hosts
+// list and the non-hosts list, and both are written before anything changes those lists
+// or the roster.
+bool drawOrderPending = false;
 bool pairingLinesPending = false;
+
+std::size_t OrderSize() {
+    return drawOrderPending ? hostsList.Size() + nonHostsList.Size() : intake::Roster().Size();
+}
+
+std::string_view OrderAt(std::size_t k) {
+    if (!drawOrderPending) {
+        return intake::Roster()[k];
+    }
+    return k < hostsList.Size() ? hostsList[k] : nonHostsList[k - hostsList.Size()];
+}
 
 bool IsNonHost(std::string_view entry) {
     return !entry.empty() && entry.back() == intake::kHostMarker;
@@ -50,7 +66,7 @@ void AppendPairingLines() {
     const std::string_view freeRound = FreeRoundPlayer();
     const bool odd = !freeRound.empty();
     pairingLines.Reserve(pairs + (odd ? 1 : 0),
-                         intake::Roster().ByteSize() + pairs * kVersus.size() +
+                         hostsList.ByteSize() + nonHostsList.ByteSize() + pairs * kVersus.size() +
                              flagged * kNeedHost.size() + (odd ? kFreeRound.size() : 0));
     std::string line;
     for (std::size_t k = 0; k < pairs; ++k) {
@@ -81,9 +97,31 @@ void SettlePairingLines() {
     }
 }
 
+void SettleDrawOrder() {
+    if (!drawOrderPending) {
+        return;
+    }
+    drawOrderPending = false;
+    // The roster becomes the draw order: the hosts, then the non-hosts.
+    NameList& order = intake::detail::RosterForRewrite();
+    order.Clear();
+    order.Reserve(hostsList.Size() + nonHostsList.Size(), 0);
+    for (const NameList* list : {&hostsList, &nonHostsList}) {
+        for (std::size_t i = 0; i < list->Size(); ++i) {
+            order.AppendFrom(*list, i, (*list)[i].size());
+        }
+    }
+}
+
+void Settle() {
+    SettlePairingLines();
+    SettleDrawOrder();
+}
+
 }  // namespace detail
 
 void Clear() {
+    SettleDrawOrder();
     hostsList.Clear();
     nonHostsList.Clear();
     pairingLines.Clear();
@@ -91,7 +129,7 @@ void Clear() {
 }
 
 void Split() {
-    SettlePairingLines();
+    Settle();
     intake::detail::ReleaseRosterIndex();
     const NameList& roster = intake::Roster();
     std::size_t nonHosts = 0;
@@ -112,6 +150,7 @@ void Split() {
 }
 
 void Shuffle(std::uint32_t seed) {
+    Settle();
     Generator& generator = ThreadGenerator();
     generator.Seed(seed);
     Stir(hostsList, generator);
@@ -119,31 +158,23 @@ void Shuffle(std::uint32_t seed) {
 }
 
 void Pair() {
-    SettlePairingLines();
-    // The roster becomes the draw order: the hosts, then the non-hosts.
-    NameList& order = intake::detail::RosterForRewrite();
-    order.Clear();
-    order.Reserve(hostsList.Size() + nonHostsList.Size(), 0);
-    for (const NameList* list : {&hostsList, &nonHostsList}) {
-        for (std::size_t i = 0; i < list->Size(); ++i) {
-            order.AppendFrom(*list, i, (*list)[i].size());
-        }
-    }
+    Settle();
+    intake::detail::ReleaseRosterIndex();  // the roster is the draw order from now on
+    drawOrderPending = true;
     pairingLinesPending = true;
 }
 
 // The draw order pairs from the outside in; the player in the middle of an odd count gets
 // the free round. Pairs beyond the number of hosts have no host.
-std::size_t MatchCount() { return intake::Roster().Size() / 2; }
+std::size_t MatchCount() { return OrderSize() / 2; }
 
 Match MatchAt(std::size_t k) {
-    const NameList& order = intake::Roster();
-    return {order[k], order[order.Size() - 1 - k], k >= hostsList.Size()};
+    return {OrderAt(k), OrderAt(OrderSize() - 1 - k), k >= hostsList.Size()};
 }
 
 std::string_view FreeRoundPlayer() {
-    const NameList& order = intake::Roster();
-    return order.Size() % 2 == 1 ? order[order.Size() / 2] : std::string_view();
+    const std::size_t size = OrderSize();
+    return size % 2 == 1 ? OrderAt(size / 2) : std::string_view();
 }
 
 void DrawAndPair(const std::function<std::uint32_t()>& readSeed) {

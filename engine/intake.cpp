@@ -23,7 +23,7 @@ NameList roster;
 NameList duplicateList;
 PositionIndex rosterIndex;
 PositionIndex duplicateIndex;
-bool rosterIndexStale = false;  // set when the draw has rewritten the roster
+bool rosterIndexStale = false;  // set when the draw has begun: it rewrites the roster
 
 auto RosterBaseNameAt() {
     return [](std::uint32_t position) { return BaseName(roster[position]); };
@@ -85,7 +85,7 @@ NameList& RosterForRewrite() {
 }  // namespace detail
 
 void Clear() {
-    draw::detail::SettlePairingLines();
+    draw::detail::Settle();
     roster.Clear();
     duplicateList.Clear();
     rosterIndex.Release();
@@ -127,7 +127,7 @@ void TakeLine(std::string_view entry) {
 
     // An earlier entry with the same base name lists the base name, once.
     if (rosterIndexStale) {
-        draw::detail::SettlePairingLines();
+        draw::detail::Settle();
         RebuildRosterIndex();
     }
     ReserveRosterIndex(rosterIndex.Size() + 1, 1);
@@ -149,7 +149,10 @@ void TakeLine(std::string_view entry) {
     }
 }
 
-const NameList& Roster() { return roster; }
+const NameList& Roster() {
+    draw::detail::SettleDrawOrder();
+    return roster;
+}
 
 const NameList& DuplicateList() { return duplicateList; }
 

@@ -6,9 +6,12 @@
 // intake tells the draw that the roster is about to change.
 namespace vandrel::draw::detail {
 
-// Writes the pairing lines of the last Pair if they are not written yet; called before
-// the roster or the draw lists change, since the lines are made from them.
+// Write what the last Pair left unwritten: the pairing lines, the draw order into the
+// roster, or both (Settle). Called before the roster or the draw lists change, since the
+// lines and the order are made from them, and (the order) before the roster is read.
 void SettlePairingLines();
+void SettleDrawOrder();
+void Settle();
 
 }  // namespace vandrel::draw::detail
 

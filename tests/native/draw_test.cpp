@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "generator.h"
@@ -212,6 +214,62 @@ TEST(Draw, RosterHoldsTheDrawOrderWithoutMarkers) {
     std::sort(nonHosts.begin(), nonHosts.end());
     EXPECT_EQ(hosts, (Texts{"b", "d"}));
     EXPECT_EQ(nonHosts, (Texts{"a", "c*"}));
+}
+
+// What the engine shows after a draw, all of it.
+struct Observed {
+    Texts roster;
+    Texts hosts;
+    Texts nonHosts;
+    Texts lines;
+    Texts matches;
+    std::string freeRound;
+
+    bool operator==(const Observed&) const = default;
+};
+
+Observed Observe() {
+    Observed seen;
+    for (std::size_t k = 0; k < draw::MatchCount(); ++k) {
+        const draw::Match match = draw::MatchAt(k);
+        seen.matches.push_back(std::string(match.host) + "/" + std::string(match.guest) +
+                               (match.needsHost ? "!" : ""));
+    }
+    seen.freeRound = draw::FreeRoundPlayer();
+    seen.lines = draw::PairingLines().ToVector();
+    seen.roster = intake::Roster().ToVector();
+    seen.hosts = draw::HostsList().ToVector();
+    seen.nonHosts = draw::NonHostsList().ToVector();
+    return seen;
+}
+
+// The draw order and the pairing lines are written when first read. Whatever comes next,
+// the engine must show what it would have shown had they been read at once.
+TEST(Draw, WhatIsReadLaterIsWhatWouldHaveBeenReadAtOnce) {
+    const Texts roster{"a*", "b", "c", "d*", "e", "f*", "g"};
+    const std::vector<std::pair<std::string, std::function<void()>>> nextSteps{
+        {"nothing", [] {}},
+        {"matches read first", [] { draw::MatchAt(0); }},
+        {"another stir", [] { draw::Shuffle(99); }},
+        {"another split", [] { draw::Split(); }},
+        {"another pair", [] { draw::Pair(); }},
+        {"the draw cleared", [] { draw::Clear(); }},
+        {"one more line", [] { intake::TakeLine("h*"); }},
+        {"a second draw", [] { draw::DrawAndPair([] { return 5U; }); }},
+        {"intake cleared", [] { intake::Clear(); }},
+    };
+    for (const auto& [name, next] : nextSteps) {
+        Intake(roster);
+        draw::DrawAndPair([] { return 31U; });
+        intake::Roster();
+        draw::PairingLines();
+        next();
+        const Observed readAtOnce = Observe();
+        Intake(roster);
+        draw::DrawAndPair([] { return 31U; });
+        next();
+        EXPECT_TRUE(Observe() == readAtOnce) << name;
+    }
 }
 
 }  // namespace

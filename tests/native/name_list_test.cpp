@@ -120,6 +120,37 @@ TEST(NameList, ListsSharingTextsStayIndependent) {
     EXPECT_EQ(roster.ToVector(), Texts{"Zed"});
 }
 
+// A list that was only appended to reads its store in order; copies of it, and lists
+// that take a text less its last byte, read the same store by place. Each must keep its
+// own texts when another appends to the store they share.
+TEST(NameList, CopiesAndShortenedTextsShareOneStore) {
+    NameList a = Of({"Anna*", "Bob"});
+    NameList b = a;
+    a.Append("Cleo");
+    b.Append("Dan*");
+    b.Append("Eve");
+    a.Append("Finn");
+    EXPECT_EQ(a.ToVector(), (Texts{"Anna*", "Bob", "Cleo", "Finn"}));
+    EXPECT_EQ(b.ToVector(), (Texts{"Anna*", "Bob", "Dan*", "Eve"}));
+    EXPECT_EQ(b.ByteSize(), 15U);
+
+    NameList names;
+    names.AppendFrom(b, 0, 4);  // "Anna"
+    names.AppendFrom(b, 2, 3);  // "Dan"
+    NameList shorter;
+    shorter.AppendFrom(names, 0, 4);
+    shorter.AppendFrom(names, 0, 3);  // a text cut twice is copied
+    shorter.AppendFrom(names, 1, 3);
+    shorter.AppendFrom(b, 1, 1);
+    shorter.Swap(0, 3);
+    EXPECT_EQ(names.ToVector(), (Texts{"Anna", "Dan"}));
+    EXPECT_EQ(shorter.ToVector(), (Texts{"B", "Ann", "Dan", "Anna"}));
+    EXPECT_EQ(shorter.ByteSize(), 11U);
+    a.Clear();
+    b.Release();
+    EXPECT_EQ(shorter.ToVector(), (Texts{"B", "Ann", "Dan", "Anna"}));
+}
+
 TEST(NameList, AppendFromCopiesIntoAListWithTextsOfItsOwn) {
     const NameList source = Of({"Anna*", "Bob"});
     NameList list = Of({"Cleo"});
@@ -131,7 +162,8 @@ TEST(NameList, AppendFromCopiesIntoAListWithTextsOfItsOwn) {
     EXPECT_EQ(source.ToVector(), (Texts{"Anna*", "Bob"}));
 }
 
-// A list holds at most 4 GiB - 1 bytes of text: the 32-bit spans could not say more. The
+// A list holds at most 4 GiB - 1 bytes of text and fewer than 2^31 texts: its 32-bit
+// references could not say more. The
 // text comes from a reserved, never touched mapping, so no memory is spent.
 TEST(NameList, RefusesMoreThan4GiBAndKeepsItsTexts) {
     const std::size_t size = std::size_t{1} << 32;
@@ -144,6 +176,7 @@ TEST(NameList, RefusesMoreThan4GiBAndKeepsItsTexts) {
     EXPECT_THROW(list.Append(huge), std::length_error);
     EXPECT_THROW(list.Append(huge.substr(0, NameList::kMaxBytes - 2)), std::length_error);
     EXPECT_THROW(list.Reserve(1, NameList::kMaxBytes), std::length_error);
+    EXPECT_THROW(list.Reserve(std::size_t{1} << 31, 0), std::length_error);
     EXPECT_EQ(list.ToVector(), (Texts{"a", "bc"}));
     ::munmap(mapping, size);
 }
