@@ -1,5 +1,6 @@
 #include "position_index.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -57,30 +58,27 @@ std::uint32_t HashText(std::string_view text) {
     return static_cast<std::uint32_t>(h >> 32);
 }
 
-// The table keeps its load at or below 7/10.
+// The table keeps its load at or below 3/4.
 bool PositionIndex::Fits(std::size_t count, std::size_t slots) {
-    return count <= slots / 10 * 7 + slots % 10 * 7 / 10;
+    return count <= slots / 4 * 3 + slots % 4 * 3 / 4;
 }
 
 PositionIndex::Layout PositionIndex::LayoutFor(std::size_t count, std::size_t positionLimit,
                                                std::size_t minimumSlots) {
-    std::size_t slots = 16;
-    unsigned bits = 4;
-    while (!Fits(count, slots) || slots < minimumSlots) {
-        if (bits == 32) {
-            throw std::length_error("vandrel: too many names for the duplicate index");
-        }
-        slots <<= 1;
-        ++bits;
+    constexpr std::size_t kMaxSlots = std::size_t{1} << 32;
+    std::size_t slots =
+        std::max<std::size_t>({16, minimumSlots, count / 3 * 4 + count % 3 * 4 / 3});
+    while (!Fits(count, slots)) {
+        ++slots;
     }
-    unsigned positionBits = bits;
+    unsigned positionBits = 1;
     while (positionBits < 32 && (std::size_t{1} << positionBits) - 1 < positionLimit) {
         ++positionBits;
     }
-    if ((std::size_t{1} << positionBits) - 1 < positionLimit) {
+    if (slots > kMaxSlots || (std::size_t{1} << positionBits) - 1 < positionLimit) {
         throw std::length_error("vandrel: too many names for the duplicate index");
     }
-    return {slots, 32 - bits, positionBits};
+    return {slots, positionBits};
 }
 
 bool PositionIndex::ReserveFor(std::size_t count, std::size_t positionLimit) {
@@ -95,7 +93,6 @@ bool PositionIndex::ReserveFor(std::size_t count, std::size_t positionLimit) {
     const Layout layout = LayoutFor(count, positionLimit, minimumSlots);
     std::vector<std::uint32_t>(layout.slots, 0).swap(slots_);
     size_ = 0;
-    shift_ = layout.shift;
     positionBits_ = layout.positionBits;
     return true;
 }
@@ -103,7 +100,6 @@ bool PositionIndex::ReserveFor(std::size_t count, std::size_t positionLimit) {
 void PositionIndex::Release() {
     std::vector<std::uint32_t>().swap(slots_);
     size_ = 0;
-    shift_ = 32;
     positionBits_ = 0;
 }
 

@@ -16,10 +16,11 @@ std::uint32_t HashText(std::string_view text);
 // each position (the caller's `keyAt`). Open addressing with linear probing. A slot is 4
 // bytes: the position (plus one; 0 marks a free slot) in its low bits and, in the bits
 // the positions leave free, a tag of the key's hash, so that a probe rarely has to look
-// at the list itself. Half the size of a slot that holds the whole hash: for a million
-// names the index takes 8 MiB rather than 16, and more of it stays in the caches. The
-// table does not own the list and never reads it except through keyAt; the caller fills
-// it again when it grows.
+// at the list itself. The table may have any number of slots, not only a power of two (a
+// hash's home slot is its product with the slot count, shifted), so that it can be kept
+// three quarters full: for a million names the index takes 5 MiB rather than the 8 MiB of
+// the next power of two. The table does not own the list and never reads it except
+// through keyAt; the caller fills it again when it grows.
 class PositionIndex {
 public:
     static constexpr std::uint32_t kNone = UINT32_MAX;
@@ -40,9 +41,8 @@ public:
     // before, so that the table has a free slot and room for the position to come.
     template <class KeyAt>
     [[nodiscard]] Probe Find(std::string_view key, std::uint32_t hash, const KeyAt& keyAt) const {
-        const std::size_t mask = slots_.size() - 1;
         const std::uint32_t tag = HashTag(hash, positionBits_);
-        std::size_t slot = static_cast<std::size_t>(hash >> shift_) & mask;
+        std::size_t slot = Home(hash);
         for (;;) {
             const std::uint32_t s = slots_[slot];
             if (s == 0) {
@@ -54,7 +54,7 @@ public:
                     return {slot, position};
                 }
             }
-            slot = (slot + 1) & mask;
+            slot = slot + 1 == slots_.size() ? 0 : slot + 1;
         }
     }
 
@@ -62,8 +62,7 @@ public:
     void Prefetch(std::uint32_t hash) const {
 #if defined(__GNUC__) || defined(__clang__)
         if (!slots_.empty()) {
-            __builtin_prefetch(
-                &slots_[static_cast<std::size_t>(hash >> shift_) & (slots_.size() - 1)]);
+            __builtin_prefetch(&slots_[Home(hash)]);
         }
 #else
         static_cast<void>(hash);
@@ -84,14 +83,18 @@ public:
 private:
     struct Layout {
         std::size_t slots;
-        unsigned shift;         // a hash's home slot is its top bits
         unsigned positionBits;  // the low bits of a slot that hold its position plus one
     };
 
+    // The slot where a look-up for `hash` begins; the table has at most 2^32 slots.
+    [[nodiscard]] std::size_t Home(std::uint32_t hash) const {
+        return static_cast<std::size_t>((std::uint64_t{hash} * slots_.size()) >> 32);
+    }
+
     static bool Fits(std::size_t count, std::size_t slots);
     static Layout LayoutFor(std::size_t count, std::size_t positionLimit, std::size_t minimumSlots);
-    // The tag is the hash's low bits, which its home slot (its top bits) does not use while
-    // the table has no more than 2^positionBits slots. None with 32 position bits.
+    // The tag is the hash's low bits, which weigh least in its home slot. None with 32
+    // position bits.
     static std::uint32_t HashTag(std::uint32_t hash, unsigned positionBits) {
         return static_cast<std::uint32_t>(hash & ((std::uint64_t{1} << (32 - positionBits)) - 1));
     }
@@ -111,7 +114,6 @@ private:
 
     std::vector<std::uint32_t> slots_;
     std::size_t size_ = 0;
-    unsigned shift_ = 32;
     unsigned positionBits_ = 0;
 };
 
