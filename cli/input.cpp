@@ -9,8 +9,9 @@ namespace vandrel::cli {
 namespace {
 
 constexpr std::size_t kFirstSize = std::size_t{64} * 1024;
-// How much taken text is let go at once: a huge page.
-constexpr std::size_t kDropStep = std::size_t{2} << 20;
+// How much taken text is let go at once: at most this much of it stays resident beside
+// the roster's copy.
+constexpr std::size_t kDropStep = std::size_t{256} << 10;
 
 }  // namespace
 

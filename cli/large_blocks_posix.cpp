@@ -1,9 +1,10 @@
 // vandrel-cli's allocation functions on Linux: blocks of 2 MiB and more are aligned to
-// 2 MiB and marked for transparent huge pages (madvise(MADV_HUGEPAGE); Debian's kernels
-// give huge pages only to memory that asks). A million names fill some 50 MiB of fresh
-// memory: in 4 KiB pages that is about 13,000 page faults, a third of the run's time, and
-// the duplicate index's random look-ups miss the TLB besides. Smaller blocks come from
-// malloc as before. Linked into the shipped program only: the sanitizers keep their own.
+// 2 MiB, and the huge pages they fill are marked for transparent huge pages
+// (madvise(MADV_HUGEPAGE); Debian's kernels give huge pages only to memory that asks). A
+// million names fill some 50 MiB of fresh memory: in 4 KiB pages that is about 13,000
+// page faults, a third of the run's time, and the duplicate index's random look-ups miss
+// the TLB besides. Smaller blocks come from malloc as before. Linked into the shipped
+// program only: the sanitizers keep their own.
 #include <sys/mman.h>
 
 #include <cstdlib>
@@ -23,7 +24,10 @@ void* TryAllocate(std::size_t size) {
     }
     void* block = std::aligned_alloc(kHugePage, rounded);
     if (block != nullptr) {
-        ::madvise(block, rounded, MADV_HUGEPAGE);  // a hint: without it, small pages
+        // A hint: without it, small pages. Only the huge pages that the block fills: a huge
+        // page at its end would be resident whole once its first byte is touched, up to
+        // 2 MiB for nothing in each block.
+        ::madvise(block, size & ~(kHugePage - 1), MADV_HUGEPAGE);
     }
     return block;
 }
