@@ -1,6 +1,8 @@
 #include "generate.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -27,7 +29,33 @@ std::size_t ControlAt(std::string_view name, std::size_t i) {
     return 0;
 }
 
+// Whether any byte of the word is below `n` (at most 0x80), or equal to `value`.
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+bool AnyBelow(std::uint64_t word, std::uint64_t n) {
+    return ((word - kOnes * n) & ~word & kHighBits) != 0;
+}
+bool AnyEqual(std::uint64_t word, std::uint64_t value) {
+    return AnyBelow(word ^ (kOnes * value), 1);
+}
+
+// Whether the 8 bytes from `bytes` (or fewer, with blanks after them) may hold a control
+// character: a byte below 0x20, DEL, or the lead byte of C1. The warning reads every name
+// of the roster, and a million names rarely hold any.
+bool MayHoldControl(const char* bytes, std::size_t count) {
+    std::uint64_t word = kOnes * ' ';
+    std::memcpy(&word, bytes, count);
+    return AnyBelow(word, 0x20) || AnyEqual(word, 0x7F) || AnyEqual(word, 0xC2);
+}
+
 bool HasControl(std::string_view name) {
+    bool suspect = false;
+    for (std::size_t at = 0; at < name.size() && !suspect; at += 8) {
+        suspect = MayHoldControl(name.data() + at, std::min<std::size_t>(8, name.size() - at));
+    }
+    if (!suspect) {
+        return false;
+    }
     for (std::size_t i = 0; i < name.size(); ++i) {
         if (ControlAt(name, i) != 0) {
             return true;
@@ -194,8 +222,10 @@ void TextLines::ForEach(const std::function<void(std::string_view)>& take) const
 
 Generated Generate(const Lines& lines, const std::function<std::uint32_t()>& readSeed,
                    const Earlier& earlier) {
-    intake::Clear();
+    // The draw's lists first: the last draw's pairing lines, when nobody read them, are
+    // then dropped rather than written.
     draw::Clear();
+    intake::Clear();
     Generated generated;
     if (lines.Count() < 2) {
         Refuse(generated, Refusal::kTooFewNames, messages::TooFewNames());

@@ -107,6 +107,13 @@ TEST(Generate, WarnsOfBlanksAndControlCharactersInNames) {
          "typed: \" Anna\" (a blank at the start), \"\t\" (only blanks), \"Bob *\" (a blank "
          "before *), \"C<U+0001>y\" (a control character), \"D<U+0085>n\" (a control "
          "character)"},
+        // Names are read eight bytes at a time: control characters past the first eight,
+        // and a tab and a no-break space that are none.
+        {"Annabelle\tPark\nMar\xC2\xA0Lopez Garcia\nAnnabell\x1B"
+         "Park\nLong Name Here\x7F\n",
+         "2 names hold blanks or control characters that may be typing mistakes, kept as "
+         "typed: \"Annabell<U+001B>Park\" (a control character), \"Long Name Here<U+007F>\" (a "
+         "control character)"},
         {"a \nb \nc \nd \ne \nf \n",
          "6 names hold blanks or control characters that may be typing mistakes, kept as "
          "typed: \"a \" (a blank at the end), \"b \" (a blank at the end), \"c \" (a blank at "
