@@ -3,7 +3,7 @@
 // over the same texts: reading the box's text once, as the command does, and the edit
 // control's line messages for every line, as the command did before. No test hooks are
 // installed: the dialog runs as in the program, and a second thread sends it the button's
-// command.
+// command. The output box's share is timed apart.
 #include <windows.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "generate.h"
 #include "resource.h"
 #include "vandrel_dlg.h"
 
@@ -121,12 +122,62 @@ std::vector<double> TimeGenerate(HWND dialog, const std::wstring& roster) {
     return runs;
 }
 
-void Report(const char* what, const std::wstring& roster, const std::vector<double>& generate) {
+// The output box's share of a Generate: its text replaced by the same pairing text again,
+// as the command replaces it (select all, scroll to the caret, replace the selection).
+std::vector<double> TimeReplacingOutput(HWND dialog) {
+    HWND output = GetDlgItem(dialog, IDC_OUTPUT_BOX);
+    std::wstring text(static_cast<std::size_t>(SendMessageW(output, WM_GETTEXTLENGTH, 0, 0)) + 1,
+                      L'\0');
+    SendMessageW(output, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    std::vector<double> runs;
+    for (int run = 0; run < kRuns; ++run) {
+        Stopwatch watch;
+        SendMessageW(output, EM_SETSEL, 0, -1);
+        SendMessageW(output, EM_SCROLLCARET, 0, 0);
+        SendMessageW(output, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+        runs.push_back(watch.Milliseconds());
+    }
+    return runs;
+}
+
+// The tourney layer and the engine alone on the same names (ASCII, so the UTF-8 text is
+// the characters narrowed), with no box to read or fill.
+double GenerateAlone(const std::wstring& roster) {
+    std::string text;
+    for (const wchar_t c : roster) {
+        if (c != L'\r') {
+            text += static_cast<char>(c);
+        }
+    }
+    std::vector<double> runs;
+    for (int run = 0; run < kRuns; ++run) {
+        Stopwatch watch;
+        const auto generated =
+            vandrel::tourney::Generate(vandrel::tourney::TextLines(text), [] { return 1U; });
+        runs.push_back(watch.Milliseconds());
+        if (generated.refusal != vandrel::tourney::Refusal::kNone) {
+            std::printf("the names were refused\n");
+        }
+    }
+    return Median(runs);
+}
+
+struct Timed {
+    std::vector<double> generate;
+    std::vector<double> replaceOutput;
+};
+
+void Report(const char* what, const std::wstring& roster, const Timed& timed) {
+    const std::vector<double>& generate = timed.generate;
     const auto lines = std::count(roster.begin(), roster.end(), L'\n') + 1;
     std::printf("%s: %zu characters, %lld lines of 3-4 characters\n", what, roster.size(),
                 static_cast<long long>(lines));
     std::printf("  Generate command: median %.1f ms over %d runs (fastest %.1f)\n",
                 Median(generate), kRuns, *std::min_element(generate.begin(), generate.end()));
+    std::printf("  of which the output box's text replaced alone: median %.1f ms\n",
+                Median(timed.replaceOutput));
+    std::printf("  the tourney layer and the engine alone: median %.2f ms\n",
+                GenerateAlone(roster));
     std::printf("  reading the box's text once (WM_GETTEXT): median %.2f ms\n",
                 ReadingAlone(roster, &ReadWholeText));
     std::printf("  the line messages for every line instead: median %.1f ms\n",
@@ -143,12 +194,14 @@ int main() {
     const std::wstring atLimit = RosterUpTo(limit, SIZE_MAX);
     const std::wstring tenThousand = RosterUpTo(SIZE_MAX, 10000);
 
-    std::vector<double> generateAtLimit;
-    std::vector<double> generateTenThousand;
+    Timed atLimitTimes;
+    Timed tenThousandTimes;
     std::thread driver([&] {
         HWND dialog = WaitForDialog();
-        generateAtLimit = TimeGenerate(dialog, atLimit);
-        generateTenThousand = TimeGenerate(dialog, tenThousand);
+        atLimitTimes.generate = TimeGenerate(dialog, atLimit);
+        atLimitTimes.replaceOutput = TimeReplacingOutput(dialog);
+        tenThousandTimes.generate = TimeGenerate(dialog, tenThousand);
+        tenThousandTimes.replaceOutput = TimeReplacingOutput(dialog);
         PostMessageW(dialog, WM_CLOSE, 0, 0);
     });
     CVandrelDlg dialog;
@@ -156,7 +209,7 @@ int main() {
     driver.join();
 
     std::printf("the edit control's default limit: %zu characters\n", limit);
-    Report("names up to the default limit", atLimit, generateAtLimit);
-    Report("10,000 names", tenThousand, generateTenThousand);
+    Report("names up to the default limit", atLimit, atLimitTimes);
+    Report("10,000 names", tenThousand, tenThousandTimes);
     return 0;
 }
