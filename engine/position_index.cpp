@@ -65,17 +65,17 @@ bool PositionIndex::Fits(std::size_t count, std::size_t slots) {
 
 PositionIndex::Layout PositionIndex::LayoutFor(std::size_t count, std::size_t positionLimit,
                                                std::size_t minimumSlots) {
-    constexpr std::size_t kMaxSlots = std::size_t{1} << 32;
+    constexpr std::uint64_t kMaxSlots = std::uint64_t{1} << 32;
     std::size_t slots =
         std::max<std::size_t>({16, minimumSlots, count / 3 * 4 + count % 3 * 4 / 3});
     while (!Fits(count, slots)) {
         ++slots;
     }
     unsigned positionBits = 1;
-    while (positionBits < 32 && (std::size_t{1} << positionBits) - 1 < positionLimit) {
+    while (positionBits < 32 && LimitOf(positionBits) < positionLimit) {
         ++positionBits;
     }
-    if (slots > kMaxSlots || (std::size_t{1} << positionBits) - 1 < positionLimit) {
+    if (static_cast<std::uint64_t>(slots) > kMaxSlots || LimitOf(positionBits) < positionLimit) {
         throw std::length_error("vandrel: too many names for the duplicate index");
     }
     return {slots, positionBits};

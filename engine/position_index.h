@@ -108,9 +108,12 @@ private:
     static std::uint32_t PositionOf(std::uint32_t slot, unsigned positionBits) {
         return static_cast<std::uint32_t>(slot & ((std::uint64_t{1} << positionBits) - 1)) - 1;
     }
-    [[nodiscard]] std::size_t PositionLimit() const {
-        return (std::size_t{1} << positionBits_) - 1;
+    // The largest position limit that `positionBits` bits serve: a position below it, plus
+    // one, fits.
+    static std::uint64_t LimitOf(unsigned positionBits) {
+        return (std::uint64_t{1} << positionBits) - 1;
     }
+    [[nodiscard]] std::uint64_t PositionLimit() const { return LimitOf(positionBits_); }
 
     std::vector<std::uint32_t> slots_;
     std::size_t size_ = 0;
