@@ -61,6 +61,43 @@ void WriteCsv(const Pairings& round, ByteSink& out) {
     }
 }
 
+// A JSON string. Besides the quote, the backslash and the control characters, U+2028 and
+// U+2029 are escaped: JavaScript before ES2019 ends a line at them, even inside a string.
+// The bytes between escapes go out in one piece: a round of a million names is mostly
+// such bytes.
+void WriteJsonString(std::string_view text, ByteSink& out) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.Write("\"");
+    std::size_t plain = 0;  // where the bytes not yet written begin
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\' && byte != 0xE2) {
+            continue;
+        }
+        std::size_t taken = 1;
+        char control[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xFU]};
+        std::string_view escape(control, sizeof control);
+        if (byte == '"') {
+            escape = "\\\"";
+        } else if (byte == '\\') {
+            escape = "\\\\";
+        } else if (byte == 0xE2) {
+            const std::string_view three = text.substr(i, 3);
+            if (three != "\xE2\x80\xA8" && three != "\xE2\x80\xA9") {
+                continue;
+            }
+            escape = three.back() == '\xA8' ? "\\u2028" : "\\u2029";
+            taken = 3;
+        }
+        out.Write(text.substr(plain, i - plain));
+        out.Write(escape);
+        i += taken - 1;
+        plain = i + 1;
+    }
+    out.Write(text.substr(plain));
+    out.Write("\"");
+}
+
 void WriteJson(const Pairings& round, std::string_view lineBreak, ByteSink& out) {
     const auto line = [&](std::string_view text) {
         out.Write(text);
@@ -76,42 +113,28 @@ void WriteJson(const Pairings& round, std::string_view lineBreak, ByteSink& out)
         line("  \"pairs\": [");
         for (std::size_t k = 0; k < matches; ++k) {
             const Match match = round.MatchAt(k);
-            out.Write("    {\"host\": " + JsonString(match.host) +
-                      ", \"guest\": " + JsonString(match.guest) + ", \"needs_host\": ");
+            out.Write("    {\"host\": ");
+            WriteJsonString(match.host, out);
+            out.Write(", \"guest\": ");
+            WriteJsonString(match.guest, out);
+            out.Write(", \"needs_host\": ");
             out.Write(Bool(match.needsHost));
             line(k + 1 < matches ? "}," : "}");
         }
         line("  ],");
     }
     const std::string_view free = round.FreeRound();
-    line("  \"free_round\": " + (free.empty() ? std::string("null") : JsonString(free)));
+    out.Write("  \"free_round\": ");
+    if (free.empty()) {
+        out.Write("null");
+    } else {
+        WriteJsonString(free, out);
+    }
+    out.Write(lineBreak);
     line("}");
 }
 
 }  // namespace
-
-std::string JsonString(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string quoted = "\"";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte == '"' || byte == '\\') {
-            quoted += '\\';
-            quoted += text[i];
-        } else if (byte < 0x20) {
-            quoted += "\\u00";
-            quoted += kHex[byte >> 4];
-            quoted += kHex[byte & 0xFU];
-        } else if (text.substr(i, 3) == "\xE2\x80\xA8" || text.substr(i, 3) == "\xE2\x80\xA9") {
-            quoted += text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
-            i += 2;
-        } else {
-            quoted += text[i];
-        }
-    }
-    quoted += '"';
-    return quoted;
-}
 
 void WriteRound(Format format, const Pairings& round, std::string_view lineBreak, ByteSink& out) {
     switch (format) {
@@ -132,7 +155,7 @@ void WriteTourney(std::span<const std::string> roster, std::span<const std::stri
     out.Write("{\"format\": \"vandrel-tourney\", \"version\": 1,\n \"roster\": [");
     for (std::size_t i = 0; i < roster.size(); ++i) {
         out.Write(i == 0 ? "" : ", ");
-        out.Write(JsonString(roster[i]));
+        WriteJsonString(roster[i], out);
     }
     out.Write("],\n \"rounds\": [");
     for (std::size_t k = 0; k < rounds.size(); ++k) {

@@ -38,10 +38,6 @@ public:
 //   name or null), its lines ended by `lineBreak`.
 void WriteRound(Format format, const Pairings& round, std::string_view lineBreak, ByteSink& out);
 
-// A JSON string. Besides the quote, the backslash and the control characters, U+2028 and
-// U+2029 are escaped: JavaScript before ES2019 ends a line at them, even inside a string.
-std::string JsonString(std::string_view text);
-
 // The tourney file: {"format": "vandrel-tourney", "version": 1, "roster": [...],
 // "rounds": [...]}, with each round exactly as WriteRound's json writes it (`rounds` holds
 // those texts, LF-ended).

@@ -69,7 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
                "a\"b\nc\\d\n",
                "{\n  \"seed\": 2,\n  \"roster_size\": 2,\n  \"pairs\": [\n"
                "    {\"host\": \"a\\\"b\", \"guest\": \"c\\\\d\", \"needs_host\": false}\n"
-               "  ],\n  \"free_round\": null\n}\n"}),
+               "  ],\n  \"free_round\": null\n}\n"},
+        // Escapes side by side and at both ends of a name; an en dash shares its first
+        // byte with the line and paragraph separators and stays as it is.
+        Worked{"json_controls_and_separators",
+               {"--seed", "2", "--format", "json"},
+               "x\x01y\xE2\x80\xA8z\\\n\xE2\x80\x93\xE2\x80\xA9\"\nfree\x01\n",
+               "{\n  \"seed\": 2,\n  \"roster_size\": 3,\n  \"pairs\": [\n"
+               "    {\"host\": \"x\\u0001y\\u2028z\\\\\", \"guest\": \"\xE2\x80\x93\\u2029\\\"\", "
+               "\"needs_host\": false}\n  ],\n  \"free_round\": \"free\\u0001\"\n}\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Names that each format must escape, read back by Python's csv and json modules.
@@ -186,9 +194,10 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, Refusals,
     ::testing::Values(
         Refusal{"one_line", "Anna", kTooFew}, Refusal{"one_player", "*\nAnna\n", kTooFew},
-        Refusal{"duplicates", "Anna\nBob\nAnna*\n",
-                "vandrel-cli: Whoops! It seems like you have accidentally added some duplicate players:"
-                "\n\nAnna\n"},
+        Refusal{
+            "duplicates", "Anna\nBob\nAnna*\n",
+            "vandrel-cli: Whoops! It seems like you have accidentally added some duplicate players:"
+            "\n\nAnna\n"},
         Refusal{"not_utf8", "Anna\nB\xFF\n",
                 "vandrel-cli: line 2 of standard input is not valid UTF-8: a byte that never "
                 "occurs in UTF-8 at byte 2\n"}),
