@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Peak memory of vandrel-cli: the maximum resident set size that `/usr/bin/time -v`
 # reports, on 1,000,000 generated names and on inputs of other shapes, set against a
-# budget of 3 times the input's size plus 4 MiB (the program's own footprint, its peak on
+# budget of 2 times the input's size plus 4 MiB (the program's own footprint, its peak on
 # a two-line input, is about 3 MiB: code, C++ runtime, read and write buffers).
 # Usage: bench/cli_memory.sh [BUILD_DIR] (default build/native). Exits 1 when a case is
 # over its budget.
@@ -39,7 +39,7 @@ report_case() {
     local name=$1 file=$2 how=$3 bytes rss budget
     bytes=$(stat -c %s "$file")
     rss=$(peak_kib "$file" "$how")
-    budget=$((3 * bytes / 1024 + 4096))
+    budget=$((2 * bytes / 1024 + 4096))
     printf '%-34s %12d %14d %6.2fx %14d%s\n' "$name" "$bytes" "$rss" \
         "$(bc -l <<<"$rss * 1024 / $bytes")" "$budget" "$([[ $rss -le $budget ]] || echo '  OVER')"
     [[ $rss -le $budget ]] || over=1
