@@ -39,22 +39,27 @@ bool AnyEqual(std::uint64_t word, std::uint64_t value) {
     return AnyBelow(word ^ (kOnes * value), 1);
 }
 
-// Whether the 8 bytes from `bytes` (or fewer, with blanks after them) may hold a control
-// character: a byte below 0x20, DEL, or the lead byte of C1. The warning reads every name
-// of the roster, and a million names rarely hold any.
-bool MayHoldControl(const char* bytes, std::size_t count) {
-    std::uint64_t word = kOnes * ' ';
-    std::memcpy(&word, bytes, count);
+// Whether the word's 8 bytes may hold a control character: a byte below 0x20, DEL, or
+// the lead byte of C1.
+bool MayHoldControl(const char* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
     return AnyBelow(word, 0x20) || AnyEqual(word, 0x7F) || AnyEqual(word, 0xC2);
 }
 
+// The warning reads every name of the roster, and a million names rarely hold a control
+// character: a name of 8 bytes or more is first read a word at a time (the last word
+// overlapping the one before), and byte by byte only when a word may hold one.
 bool HasControl(std::string_view name) {
-    bool suspect = false;
-    for (std::size_t at = 0; at < name.size() && !suspect; at += 8) {
-        suspect = MayHoldControl(name.data() + at, std::min<std::size_t>(8, name.size() - at));
-    }
-    if (!suspect) {
-        return false;
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    if (name.size() >= kWord) {
+        bool suspect = MayHoldControl(name.data() + name.size() - kWord);
+        for (std::size_t at = 0; at + kWord <= name.size() && !suspect; at += kWord) {
+            suspect = MayHoldControl(name.data() + at);
+        }
+        if (!suspect) {
+            return false;
+        }
     }
     for (std::size_t i = 0; i < name.size(); ++i) {
         if (ControlAt(name, i) != 0) {

@@ -110,10 +110,10 @@ TEST(Generate, WarnsOfBlanksAndControlCharactersInNames) {
         // Names are read eight bytes at a time: control characters past the first eight,
         // and a tab and a no-break space that are none.
         {"Annabelle\tPark\nMar\xC2\xA0Lopez Garcia\nAnnabell\x1B"
-         "Park\nLong Name Here\x7F\n",
+         "Park Avenue\nLong Name Here\x7F\n",
          "2 names hold blanks or control characters that may be typing mistakes, kept as "
-         "typed: \"Annabell<U+001B>Park\" (a control character), \"Long Name Here<U+007F>\" (a "
-         "control character)"},
+         "typed: \"Annabell<U+001B>Park Avenue\" (a control character), "
+         "\"Long Name Here<U+007F>\" (a control character)"},
         {"a \nb \nc \nd \ne \nf \n",
          "6 names hold blanks or control characters that may be typing mistakes, kept as "
          "typed: \"a \" (a blank at the end), \"b \" (a blank at the end), \"c \" (a blank at "
