@@ -1,11 +1,25 @@
 #include "name_list.h"
 
+#include <algorithm>
 #include <cassert>
 #include <functional>
 #include <stdexcept>
 #include <utility>
 
 namespace vandrel {
+namespace {
+
+// Room for `extra` more elements. Grows the capacity at least two-fold, as appending would,
+// so that making room before each append keeps a long run of appends linear: reserve alone
+// allocates exactly what it is asked for.
+template <class Container>
+void MakeRoom(Container& container, std::size_t extra) {
+    if (container.capacity() - container.size() < extra) {
+        container.reserve(std::max(container.size() + extra, 2 * container.capacity()));
+    }
+}
+
+}  // namespace
 
 NameList::Store& NameList::OwnStore() {
     if (!store_) {
@@ -46,9 +60,9 @@ void NameList::Append(std::string_view text) {
         WriteRefs();
     }
     if (!inOrder_) {
-        refs_.reserve(size_ + 1);
+        MakeRoom(refs_, 1);
     }
-    store.starts.reserve(store.starts.size() + 1);
+    MakeRoom(store.starts, 1);
     // Past this point nothing throws but the append of the bytes, which then changes
     // nothing. The text may be one of this store's own: appending to a buffer from inside
     // itself is done by position, after any reallocation.
@@ -57,7 +71,7 @@ void NameList::Append(std::string_view text) {
     if (!text.empty() && lessEqual(data, text.data()) &&
         lessEqual(text.data() + text.size(), data + size)) {
         const std::size_t offset = static_cast<std::size_t>(text.data() - data);
-        store.bytes.reserve(size + text.size());
+        MakeRoom(store.bytes, text.size());
         store.bytes.append(store.bytes.data() + offset, text.size());
     } else {
         store.bytes.append(text);
