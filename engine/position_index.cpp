@@ -71,8 +71,12 @@ PositionIndex::Layout PositionIndex::LayoutFor(std::size_t count, std::size_t po
     while (!Fits(count, slots)) {
         ++slots;
     }
+    // As many position bits as the slot count takes, at least: the positions then outgrow
+    // them no sooner than the table outgrows its slots, and the table is filled again only
+    // when it grows.
     unsigned positionBits = 1;
-    while (positionBits < 32 && LimitOf(positionBits) < positionLimit) {
+    while (positionBits < 32 && (LimitOf(positionBits) < positionLimit ||
+                                 LimitOf(positionBits) < static_cast<std::uint64_t>(slots))) {
         ++positionBits;
     }
     if (static_cast<std::uint64_t>(slots) > kMaxSlots || LimitOf(positionBits) < positionLimit) {
