@@ -118,6 +118,8 @@ void Settle() {
     SettleDrawOrder();
 }
 
+void DropDrawOrder() { drawOrderPending = false; }
+
 }  // namespace detail
 
 void Clear() {

@@ -85,7 +85,8 @@ NameList& RosterForRewrite() {
 }  // namespace detail
 
 void Clear() {
-    draw::detail::Settle();
+    draw::detail::SettlePairingLines();
+    draw::detail::DropDrawOrder();
     roster.Clear();
     duplicateList.Clear();
     rosterIndex.Release();

@@ -12,6 +12,8 @@ namespace vandrel::draw::detail {
 void SettlePairingLines();
 void SettleDrawOrder();
 void Settle();
+// The roster is about to be emptied: the draw order need not be written into it.
+void DropDrawOrder();
 
 }  // namespace vandrel::draw::detail
 
