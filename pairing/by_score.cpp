@@ -61,7 +61,8 @@ public:
         }
         const auto found = std::lower_bound(differences_.begin(), differences_.end(), difference,
                                             std::greater<>());
-        const auto& [part, weight] = weights_[static_cast<std::size_t>(found - differences_.begin())];
+        const auto& [part, weight] =
+            weights_[static_cast<std::size_t>(found - differences_.begin())];
         cost.parts[part] += weight;
     }
 
@@ -129,10 +130,10 @@ public:
         Cost cost;
         cost.parts[kRepeatedPair] = Met(u, v) ? 1 : 0;
         cost.parts[kNeedHost] = !a.canHost && !b.canHost ? 1 : 0;
-        const bool sameSide = a.canHost && b.canHost && a.hostingSide == b.hostingSide &&
-                              a.hostingSide != 1;
-        const bool highHostsGuest = hostsMeetHosts_ && a.canHost != b.canHost &&
-                                    (a.canHost ? a : b).hostingSide == 2;
+        const bool sameSide =
+            a.canHost && b.canHost && a.hostingSide == b.hostingSide && a.hostingSide != 1;
+        const bool highHostsGuest =
+            hostsMeetHosts_ && a.canHost != b.canHost && (a.canHost ? a : b).hostingSide == 2;
         cost.parts[kHosting] =
             (sameSide ? static_cast<std::int64_t>(pairs) + 1 : 0) + (highHostsGuest ? 1 : 0);
         return cost;

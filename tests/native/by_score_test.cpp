@@ -27,7 +27,7 @@ std::pair<std::size_t, Cost> Best(const SmallGraph& graph) {
     std::pair<std::size_t, Cost> best{0, Cost{}};
     std::vector<int> used(graph.n, 0);
     std::function<void(std::size_t, std::size_t, Cost)> walk = [&](std::size_t from,
-                                                                    std::size_t pairs, Cost cost) {
+                                                                   std::size_t pairs, Cost cost) {
         if (pairs > best.first || (pairs == best.first && cost < best.second)) {
             best = {pairs, cost};
         }
@@ -72,8 +72,9 @@ TEST(CheapestLargestMatching, MatchesEveryMatchingTriedOneByOne) {
                 continue;
             }
             ASSERT_EQ(mates[u], v);
-            const auto edge = std::find_if(graph.edges.begin(), graph.edges.end(),
-                                           [&](const CostedEdge& e) { return e.u == v && e.v == u; });
+            const auto edge =
+                std::find_if(graph.edges.begin(), graph.edges.end(),
+                             [&](const CostedEdge& e) { return e.u == v && e.v == u; });
             ASSERT_NE(edge, graph.edges.end()) << "a pair that is no edge";
             ++pairs;
             cost = cost + edge->cost;
@@ -141,14 +142,11 @@ std::optional<RoundKey> KeyOf(const Field& field, const std::vector<std::uint32_
         repeats += field.Met(u, v) ? 1 : 0;
         needHost += !a.canHost && !b.canHost ? 1 : 0;
         differences.push_back(a.score > b.score ? a.score - b.score : b.score - a.score);
-        sameSide += a.canHost && b.canHost && a.hostingSide == b.hostingSide &&
-                            a.hostingSide != 1
-                        ? 1
-                        : 0;
-        highHosts += hostsMeetHosts && a.canHost != b.canHost &&
-                             (a.canHost ? a : b).hostingSide == 2
-                         ? 1
-                         : 0;
+        sameSide +=
+            a.canHost && b.canHost && a.hostingSide == b.hostingSide && a.hostingSide != 1 ? 1 : 0;
+        highHosts +=
+            hostsMeetHosts && a.canHost != b.canHost && (a.canHost ? a : b).hostingSide == 2 ? 1
+                                                                                             : 0;
     }
     std::sort(differences.begin(), differences.end(), std::greater<>());
     return key;
@@ -196,9 +194,9 @@ Field RandomField(SeededRandom& random) {
         field.players.push_back(p);
     }
     for (ScorePlayer& p : field.players) {
-        p.place = static_cast<std::uint32_t>(std::count_if(
-            field.players.begin(), field.players.end(),
-            [&](const ScorePlayer& q) { return q.score > p.score; }));
+        p.place = static_cast<std::uint32_t>(
+            std::count_if(field.players.begin(), field.players.end(),
+                          [&](const ScorePlayer& q) { return q.score > p.score; }));
     }
     for (std::uint32_t u = 0; u < n; ++u) {
         for (std::uint32_t v = u + 1; v < n; ++v) {
@@ -302,7 +300,8 @@ TEST(PairByScore, TheSeedChoosesAmongEquallyGoodRounds) {
     std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> seen;
     for (std::uint64_t seed = 0; seed < 20; ++seed) {
         const ScoreRound round = PairByScore(field.players, field.met, field.rules, seed);
-        EXPECT_EQ(PairsOf(round), PairsOf(PairByScore(field.players, field.met, field.rules, seed)));
+        EXPECT_EQ(PairsOf(round),
+                  PairsOf(PairByScore(field.players, field.met, field.rules, seed)));
         if (std::find(seen.begin(), seen.end(), PairsOf(round)) == seen.end()) {
             seen.push_back(PairsOf(round));
         }
