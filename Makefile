@@ -28,10 +28,10 @@ DIST_SOURCE := $(BUILD)/dist/vandrel-$(VERSION).tar.gz
 CONFIGURE_ARGS ?=
 
 # The web page: Emscripten builds it (deps-web-build, all that `make web` needs); Debian's
-# Chromium driven by Playwright (from npm, with its own browser download skipped) tests it
-# (deps-web).
+# Chromium driven by Playwright (from npm, with its own browser download skipped) tests it,
+# and poppler-utils reads the PDFs it prints (deps-web).
 WEB_BUILD_PACKAGES := emscripten
-WEB_TEST_PACKAGES := chromium
+WEB_TEST_PACKAGES := chromium poppler-utils
 WEB_TESTS := tests/web
 WEB_DIST_ZIP := $(BUILD)/dist/Vandrel-$(VERSION)-web.zip
 

@@ -360,27 +360,62 @@
         });
     }
 
+    // The revision at the start of a stored tourney, read without reading all of it.
+    function revisionOf(text) {
+        return /^\{"version":1,"revision":"([^"]*)"/.exec(text.slice(0, 100))?.[1] ?? null;
+    }
+
     function refusedText(missing) {
         const which = missing.from === missing.to ? `round ${missing.from}` : `rounds ${missing.from} to ${missing.to}`;
         return `The browser did not store ${which}.`;
     }
 
-    // Stores the tourney at once, so that another tab never draws from an older one.
-    function storeNow() {
+    // The revision whose tourney is in storage, and whether this page's tourney still waits
+    // to be written.
+    let writtenRevision = null;
+    let writePending = false;
+
+    // Stores the tourney. The new revision is claimed at once, so that another tab never
+    // draws from an older tourney; the tourney itself, which takes a while to write when it
+    // is big, follows once the page has shown the change.
+    function store() {
         clearTimeout(rosterCheck);
         rosterCheck = 0;
         const next = `${Date.now().toString(36)}-${freshSeed().toString(36)}`;
-        const text = snapshot(next);
-        if (tryStore(localStorage, STORAGE_KEY, text)) {
+        if (tryStore(localStorage, REVISION_KEY, next)) {
             revision = next;
+        }
+        if (!writePending) {
+            writePending = true;
+            requestAnimationFrame(() => setTimeout(writeTourney, 0));
+        }
+    }
+
+    function writeTourney() {
+        if (!writePending) {
+            return;
+        }
+        writePending = false;
+        const [text, written] = timed('write', () => {
+            const snapshotText = snapshot(revision);
+            return [snapshotText, tryStore(localStorage, STORAGE_KEY, snapshotText)];
+        });
+        if (written) {
+            writtenRevision = revision;
             storedRounds = rounds.length;
-            tryStore(localStorage, REVISION_KEY, next);
             if (refused) {
                 refused = null;
                 tryRemove(localStorage, REFUSED_KEY);
                 tryRemove(sessionStorage, STORAGE_KEY);
             }
             return;
+        }
+        // Storage keeps the tourney it had, under its own revision.
+        revision = writtenRevision;
+        if (writtenRevision === null) {
+            tryRemove(localStorage, REVISION_KEY);
+        } else {
+            tryStore(localStorage, REVISION_KEY, writtenRevision);
         }
         const missing = rounds.length > storedRounds ? {from: storedRounds + 1, to: rounds.length} : null;
         const news = !refused || JSON.stringify(missing) !== JSON.stringify(refused.missing);
@@ -425,6 +460,7 @@
         rounds = Array.isArray(saved?.rounds) ? saved.rounds.map(asRound) : [];
         undone = Array.isArray(saved?.undone) ? saved.undone.map(asRound) : [];
         revision = saved?.revision ?? null;
+        writtenRevision = revision;
         renderRounds();
     }
 
@@ -514,6 +550,17 @@
         }
     }
 
+    // Runs `run` as a named step of the browser's performance timeline, where the
+    // benchmarks (bench/web/) read where a draw's time goes.
+    function timed(step, run) {
+        const start = performance.now();
+        try {
+            return run();
+        } finally {
+            performance.measure(`vandrel ${step}`, {start});
+        }
+    }
+
     const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 
     // One draw, open or undo at a time: a click while one runs does nothing. A long one
@@ -568,7 +615,7 @@
         const later = next && rounds.length > 0;
         const earlier = later ? rounds.map((round) => round.json) : [];
         const number = later ? rounds.length + 1 : 1;
-        const run = () => drawIn(module, players.value, earlier, seed, allowRepeats.checked);
+        const run = () => timed('engine', () => drawIn(module, players.value, earlier, seed, allowRepeats.checked));
         const result = players.value.length > SLOW_ROSTER ?
             await working(button, `Drawing round ${number}…`, run) : run();
         if (result.outcome !== contract.outcomes.done) {
@@ -586,13 +633,15 @@
             await followOtherTab();
             return;
         }
-        const round = makeRound({seed, json: result.json, text: result.text, drawnFrom: players.value});
+        const round = timed('read round', () => makeRound({seed, json: result.json, text: result.text, drawnFrom: players.value}));
         rounds = later ? [...rounds, round] : [round];
         undone = [];
         seedBox.value = '';
-        renderRounds();
-        say(roundSummary(round, rounds.length), result.warning, result.notice);
-        storeNow();
+        timed('show', () => {
+            renderRounds();
+            say(roundSummary(round, rounds.length), result.warning, result.notice);
+        });
+        timed('store', store);
         showPairings();
     }
 
@@ -609,7 +658,7 @@
         const seed = round.seed === null ? 'its seed not known' : `seed ${round.seed}`;
         say(`Removed round ${removed} (${seed}). Redo brings it back.`,
             rounds.length > 0 ? `Round ${rounds.length} is the latest.` : 'No rounds left.');
-        storeNow();
+        store();
     }
 
     function redo() {
@@ -622,7 +671,7 @@
         rounds = [...rounds, round];
         renderRounds();
         say(`Brought back round ${rounds.length}.`);
-        storeNow();
+        store();
     }
 
     async function newTourney() {
@@ -635,7 +684,7 @@
         seedBox.value = '';
         renderRounds();
         say('Started a new tourney.');
-        storeNow();
+        store();
     }
 
     // ---- Files and the clipboard -----------------------------------------------------
@@ -706,6 +755,61 @@
         }
     }
 
+    // ---- Printing ---------------------------------------------------------------------
+
+    const printSheet = byId('print-sheet');
+
+    function cell(tag, text, className) {
+        const element = document.createElement(tag);
+        element.textContent = text;
+        if (className) {
+            element.className = className;
+        }
+        return element;
+    }
+
+    // The sheet of the latest round: the round and the date, then a row per pair with its
+    // table number and boxes for the result; no row splits across pages.
+    function buildRoundSheet() {
+        const round = latest();
+        const number = rounds.length;
+        const heading = cell('h2', `Round ${number}`);
+        const date = cell('p', new Date().toLocaleDateString(undefined, {dateStyle: 'long'}), 'sheet-date');
+        const table = document.createElement('table');
+        const head = document.createElement('thead');
+        const headRow = document.createElement('tr');
+        headRow.append(...['Table', 'Host', 'Guest', 'Host won', 'Draw', 'Guest won'].map((text) => cell('th', text)));
+        head.append(headRow);
+        const body = document.createElement('tbody');
+        round.parsed.pairs.forEach((pair, k) => {
+            const row = document.createElement('tr');
+            row.append(cell('td', String(k + 1)), cell('td', pair.host),
+                       cell('td', pair.needs_host ? `${pair.guest} (need a host)` : pair.guest),
+                       cell('td', '', 'box'), cell('td', '', 'box'), cell('td', '', 'box'));
+            body.append(row);
+        });
+        table.append(head, body);
+        const free = round.parsed.free_round === null ? [] : [cell('p', `${round.parsed.free_round} gets a free round.`)];
+        printSheet.replaceChildren(heading, date, table, ...free);
+    }
+
+    // Prints the latest round on a sheet of its own, or every round.
+    function print(what) {
+        if (!latest()) {
+            say(GENERATE_FIRST);
+            return;
+        }
+        if (what === 'round') {
+            buildRoundSheet();
+        }
+        document.body.classList.add(`printing-${what}`);
+        window.print();
+    }
+    window.addEventListener('afterprint', () => {
+        document.body.classList.remove('printing-round', 'printing-tourney');
+        printSheet.replaceChildren();
+    });
+
     // A tourney file replaces the tourney; a round file adds its round after the others,
     // once the organiser agreed to what it repeats or breaks.
     async function open(file) {
@@ -740,7 +844,7 @@
         renderRounds();
         say(read.tourney ? `Opened ${file.name}: a tourney of ${roundsSoFar()}.`
                          : `Opened ${file.name} as round ${rounds.length}.`, read.tourney ? '' : doubts);
-        storeNow();
+        store();
     }
 
     // ---- Wiring -----------------------------------------------------------------------
@@ -760,6 +864,8 @@
     byId('download-csv').addEventListener('click', () => downloadRound('csv'));
     byId('download-text').addEventListener('click', () => downloadRound('text'));
     byId('save').addEventListener('click', saveTourney);
+    byId('print-round').addEventListener('click', () => print('round'));
+    byId('print-tourney').addEventListener('click', () => print('tourney'));
     byId('open').addEventListener('click', () => openFile.click());
     openFile.addEventListener('change', () => {
         const [file] = openFile.files;
@@ -779,23 +885,26 @@
         rosterCheck = setTimeout(() => {
             rosterCheck = 0;
             markEditedRoster();
-            storeNow();
+            store();
         }, 200);
     });
     showAll.addEventListener('click', () => {
         viewOf(latest()).showAll = true;
         showLatestPairings();
     });
+    // Another tab's tourney is followed once it is written, not when its revision is
+    // claimed: until then storage holds the tourney before it.
     window.addEventListener('storage', (event) => {
-        if (event.key === REVISION_KEY && event.newValue !== revision) {
+        if (event.key === STORAGE_KEY && event.newValue && revisionOf(event.newValue) !== revision) {
             exclusive(followOtherTab);
         }
     });
     window.addEventListener('beforeprint', buildAllLists);
     window.addEventListener('pagehide', () => {
         if (rosterCheck) {
-            storeNow();
+            store();
         }
+        writeTourney();
     });
 
     exclusive(restore);
