@@ -28,7 +28,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: vandrel-cli [--seed N] [--format text|csv|json] [--crlf] [-o FILE]\n"
-    "                   [--avoid FILE]... [--allow-repeats] [--allow-need-host] [FILE]\n"
+    "                   [--avoid FILE]... [--allow-repeats] [--allow-need-host]\n"
+    "                   [FILE]\n"
     "Pairs the players of a two-player tourney, read one per line from FILE, or\n"
     "from standard input when FILE is absent or '-'. The text is UTF-8. A '*' at the\n"
     "end of a name marks a player who cannot host.\n"
