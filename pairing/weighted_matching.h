@@ -30,7 +30,16 @@ struct Cost {
         }
         return a;
     }
-    friend auto operator<=>(const Cost&, const Cost&) = default;
+    // Written out: the page's libc++ (Emscripten's) has no <=> for std::array.
+    friend std::strong_ordering operator<=>(const Cost& a, const Cost& b) {
+        for (std::size_t i = 0; i < kParts; ++i) {
+            if (a.parts[i] != b.parts[i]) {
+                return a.parts[i] <=> b.parts[i];
+            }
+        }
+        return std::strong_ordering::equal;
+    }
+    friend bool operator==(const Cost& a, const Cost& b) { return a.parts == b.parts; }
 };
 
 struct CostedEdge {
