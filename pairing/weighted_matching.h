@@ -30,16 +30,14 @@ struct Cost {
         }
         return a;
     }
-    // Written out: the page's libc++ (Emscripten's) has no <=> for std::array.
-    friend std::strong_ordering operator<=>(const Cost& a, const Cost& b) {
-        for (std::size_t i = 0; i < kParts; ++i) {
-            if (a.parts[i] != b.parts[i]) {
-                return a.parts[i] <=> b.parts[i];
-            }
-        }
-        return std::strong_ordering::equal;
-    }
+    // Compared part by part, the first part first. Written out: the page's compiler has no
+    // three-way comparison of std::array.
     friend bool operator==(const Cost& a, const Cost& b) { return a.parts == b.parts; }
+    friend bool operator!=(const Cost& a, const Cost& b) { return !(a == b); }
+    friend bool operator<(const Cost& a, const Cost& b) { return a.parts < b.parts; }
+    friend bool operator>(const Cost& a, const Cost& b) { return b < a; }
+    friend bool operator<=(const Cost& a, const Cost& b) { return !(b < a); }
+    friend bool operator>=(const Cost& a, const Cost& b) { return !(a < b); }
 };
 
 struct CostedEdge {
