@@ -182,10 +182,15 @@ TEST(History, ReadsBackWhatTheWritersWrite) {
         EXPECT_EQ(history.rounds.at(0).records, records) << written.text;
     }
 
+    // Two rounds of the same pairs: a later round may repeat them all, under another seed.
     StringSink json;
     WriteRound(Format::kJson, round, "\n", json);
+    StringSink later;
+    WriteRound(Format::kJson,
+               Pairings({{"A,\"1\"", "B\r", false}, {"C", "D", true}}, "E\xE2\x80\xA8", 10, 5),
+               "\n", later);
     const std::vector<std::string> roster = {"A,\"1\"", "B\r", "C*", "D*", "E\xE2\x80\xA8"};
-    const std::vector<std::string> rounds = {json.text, json.text};
+    const std::vector<std::string> rounds = {json.text, later.text};
     StringSink tourney;
     WriteTourney(roster, rounds, tourney);
     History history;
