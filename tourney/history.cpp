@@ -10,6 +10,7 @@
 #include "draw.h"
 #include "formats.h"
 #include "line_splitter.h"
+#include "pairings.h"
 #include "utf8.h"
 #include "utf8_encode.h"
 
@@ -393,6 +394,23 @@ std::string ReadCsv(std::string_view text, EarlierRound& round) {
     return {};
 }
 
+// The seed of a json round: digits only, within a seed's range; else none, which a round
+// that does not say how it was drawn is as well.
+std::optional<std::uint32_t> SeedOf(const Json* seed) {
+    if (seed == nullptr || seed->kind != Json::Kind::kNumber || seed->text.empty() ||
+        seed->text.size() > 10 || seed->text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (const char digit : seed->text) {
+        value = value * 10 + static_cast<std::uint64_t>(digit - '0');
+    }
+    if (value > kMaxSeed) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
 // A round as the json format writes it: {"pairs": [{"host", "guest", "needs_host"}...],
 // "free_round": name or null}.
 std::string ReadJsonRound(const Json& root, EarlierRound& round) {
@@ -415,15 +433,12 @@ std::string ReadJsonRound(const Json& root, EarlierRound& round) {
         round.records.push_back(
             {Reading{host->text, guest->text, needsHost != nullptr && needsHost->text == "true"}});
     }
-    if (const Json* seed = root.Member("seed");
-        seed != nullptr && seed->kind == Json::Kind::kNumber) {
-        round.seed = seed->text;
-    }
     if (free != nullptr && free->kind == Json::Kind::kString && !free->text.empty()) {
         round.records.push_back({Reading{free->text, std::string(), false}});
     } else if (free != nullptr && free->kind != Json::Kind::kNull) {
         return "expected \"free_round\" as a name or null";
     }
+    round.seed = SeedOf(root.Member("seed"));
     return {};
 }
 
@@ -453,19 +468,19 @@ std::string NamedTwice(const EarlierRound& round) {
 // later round may repeat every pair of an earlier one, but not with its seed as well.
 std::string SameRoundTwice(std::span<const EarlierRound> read,
                            std::span<const EarlierRound> before) {
-    std::unordered_multimap<std::string_view, const EarlierRound*> bySeed;
+    std::unordered_multimap<std::uint32_t, const EarlierRound*> bySeed;
     const auto check = [&](const EarlierRound& round) -> std::string {
-        if (round.seed.empty()) {
+        if (!round.seed.has_value()) {
             return {};
         }
-        const auto [first, last] = bySeed.equal_range(round.seed);
+        const auto [first, last] = bySeed.equal_range(*round.seed);
         for (auto at = first; at != last; ++at) {
             if (at->second->records == round.records) {
                 return round.place + " is " + at->second->place +
                        " again (the same seed and pairs): each round counts once";
             }
         }
-        bySeed.emplace(round.seed, &round);
+        bySeed.emplace(*round.seed, &round);
         return {};
     };
     for (const EarlierRound& round : before) {
@@ -525,6 +540,7 @@ std::string ReadTourney(const Json& root, History& history, std::string_view sou
         return error;
     }
     history.roster = std::move(names);
+    history.tourneyFile = true;
     for (EarlierRound& round : read) {
         history.rounds.push_back(std::move(round));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +26,7 @@ using Record = std::vector<Reading>;
 
 struct EarlierRound {
     std::vector<Record> records;
-    // The seed that the json format writes beside a round, "" where the format has none: a
-    // round that carries one is told apart from a later round with the same pairs.
-    std::string seed;
+    std::optional<std::uint32_t> seed;  // the seed a json round gives; text and csv give none
     // Where the round was read, for messages: "'r1.json'", "round 3 of 't.json'".
     std::string place;
 };
@@ -34,6 +34,7 @@ struct EarlierRound {
 struct History {
     std::vector<std::string> roster;  // a tourney file's roster, as typed; else empty
     std::vector<EarlierRound> rounds;
+    bool tourneyFile = false;  // a tourney file was read into it, not only rounds
 };
 
 // Reads the rounds in `text` and appends them to `history`: a round in any of the formats
