@@ -205,7 +205,8 @@ TEST(History, ReadsBackWhatTheWritersWrite) {
     EXPECT_TRUE(history.tourneyFile);
     ASSERT_EQ(history.rounds.size(), 2U);
     EXPECT_EQ(history.rounds[1].records, records);
-    EXPECT_EQ(history.rounds[1].seed, 9U);
+    EXPECT_EQ(history.rounds[0].seed, 9U);
+    EXPECT_EQ(history.rounds[1].seed, 10U);
 }
 
 // A json round's seed is read when it is one: a whole number within the seeds' range.
