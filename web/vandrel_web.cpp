@@ -113,7 +113,8 @@ std::string ReadEarlier(std::string_view rounds, History& history) {
     std::string error;
     ForEachRound(rounds, [&](std::string_view round) {
         if (error.empty()) {
-            if (std::string fault = ReadRounds(round, history); !fault.empty()) {
+            if (std::string fault = ReadRounds(round, history, "round " + std::to_string(number));
+                !fault.empty()) {
                 error = "round " + std::to_string(number) + ": " + fault;
             }
         }
@@ -233,6 +234,19 @@ Pairings AsPairings(const EarlierRound& round) {
     return Pairings(std::move(matches), free, round.seed.value_or(0), players);
 }
 
+// A round as json for the page to keep. A round whose file gave no seed is kept without
+// one, so that it is read back as it was opened: a round without a seed may repeat the
+// pairs of another, a round with one may not.
+std::string JsonOf(const Pairings& pairings, bool seedKnown) {
+    std::string json = Written(Format::kJson, pairings);
+    if (!seedKnown) {
+        const std::size_t seed = json.find("\"seed\": ");
+        const std::size_t lineStart = json.rfind('\n', seed) + 1;
+        json.erase(lineStart, json.find('\n', seed) + 1 - lineStart);
+    }
+    return json;
+}
+
 // The round's readings in one order, to tell whether two rounds pair alike.
 std::vector<Reading> Sorted(const EarlierRound& round) {
     std::vector<Reading> pairs;
@@ -335,7 +349,7 @@ Outcome OpenRounds(std::string_view file, std::string_view roster, std::string_v
         const std::string_view separator(&kSeparator, k == 0 ? 0 : 1);
         const Pairings pairings = AsPairings(round);
         slots[kText].append(separator).append(Written(Format::kText, pairings));
-        slots[kJson].append(separator).append(Written(Format::kJson, pairings));
+        slots[kJson].append(separator).append(JsonOf(pairings, round.seed.has_value()));
         slots[kSeeds].append(separator).append(round.seed ? std::to_string(*round.seed) : "");
     }
     if (opened.tourneyFile) {
@@ -350,6 +364,13 @@ Outcome OpenRounds(std::string_view file, std::string_view roster, std::string_v
     if (ReadEarlier(earlierRounds, earlier).empty()) {
         if (const std::size_t same = SameRound(opened.rounds.front(), earlier); same != 0) {
             slots[kSameAs] = messages::SameAsRound(same);
+        }
+        // A round that carries the seed of one with the same pairs is that round again,
+        // which the tourney cannot count twice.
+        if (std::string error = ReadRounds(file, earlier, "this round"); !error.empty()) {
+            slots = {};
+            slots[kMessage] = std::move(error);
+            return kUnreadable;
         }
     }
     slots[kWarning] = RoundWarning(opened.rounds.front(), list);
