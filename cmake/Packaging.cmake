@@ -3,17 +3,22 @@
 #                  build has it), README.txt, LICENSE.txt and NOTICES.txt;
 #   native build:  vandrel-cli_<version>_amd64.deb with bin/vandrel-cli, its man page, and
 #                  Debian's copyright file and changelog.
-# Two builds of one commit give the same bytes: CPackProjectConfig.cmake sets
-# SOURCE_DATE_EPOCH from the last commit, and CPack stamps every file and header with it.
+# Two builds of one source give the same bytes: CPackProjectConfig.cmake sets
+# SOURCE_DATE_EPOCH (from CHANGELOG.md unless it is set), CPack stamps every file and header
+# with it, and the scripts run before and after packing take the umask's say out of the modes.
 
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "pairs the players of a two-player tourney, a host in every match it can")
 set(CPACK_PACKAGE_CONTACT "Vandrel developers <dev@vandrel.invalid>")
 set(VANDREL_MAINTAINER ${CPACK_PACKAGE_CONTACT})
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+# Directories the install makes are 0755 whatever the umask (cmake --install and cpack).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CPackNormalizeModes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CPackFixArModes.cmake)
 set(CPACK_VANDREL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
 if(WIN32)
