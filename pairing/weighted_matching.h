@@ -30,7 +30,14 @@ struct Cost {
         }
         return a;
     }
-    friend auto operator<=>(const Cost&, const Cost&) = default;
+    // Compared part by part, the first part first. Written out: the page's compiler has no
+    // three-way comparison of std::array.
+    friend bool operator==(const Cost& a, const Cost& b) { return a.parts == b.parts; }
+    friend bool operator!=(const Cost& a, const Cost& b) { return !(a == b); }
+    friend bool operator<(const Cost& a, const Cost& b) { return a.parts < b.parts; }
+    friend bool operator>(const Cost& a, const Cost& b) { return b < a; }
+    friend bool operator<=(const Cost& a, const Cost& b) { return !(b < a); }
+    friend bool operator>=(const Cost& a, const Cost& b) { return !(a < b); }
 };
 
 struct CostedEdge {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,11 +26,13 @@ using Record = std::vector<Reading>;
 
 struct EarlierRound {
     std::vector<Record> records;
+    std::optional<std::uint32_t> seed;  // the seed a json round gives; text and csv give none
 };
 
 struct History {
     std::vector<std::string> roster;  // a tourney file's roster, as typed; else empty
     std::vector<EarlierRound> rounds;
+    bool tourneyFile = false;  // a tourney file was read into it, not only rounds
 };
 
 // Reads the rounds in `text` and appends them to `history`: a round in any of the formats

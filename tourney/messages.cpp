@@ -22,6 +22,19 @@ std::string Repeats(std::size_t repeatedPairs, std::size_t repeatedFreeRounds) {
     return text;
 }
 
+// "A, B, C" with at most five of `items`, then ", and 3 more".
+std::string FewOf(const std::vector<std::string>& items) {
+    constexpr std::size_t kNamed = 5;
+    std::string text;
+    for (std::size_t k = 0; k < items.size() && k < kNamed; ++k) {
+        text += (k == 0 ? "" : ", ") + items[k];
+    }
+    if (items.size() > kNamed) {
+        text += ", and " + std::to_string(items.size() - kNamed) + " more";
+    }
+    return text;
+}
+
 }  // namespace
 
 namespace messages {
@@ -56,6 +69,20 @@ std::string RoundRepeats(std::size_t repeatedPairs, std::size_t repeatedFreeRoun
 std::string NamesOffRoster(std::size_t count) {
     return Count(count, "name", "names") + " of the earlier rounds " + (count == 1 ? "is" : "are") +
            " not on the roster and " + (count == 1 ? "was" : "were") + " left out";
+}
+
+std::string SameAsRound(std::size_t round) {
+    return "it pairs the players exactly as round " + std::to_string(round) + " did";
+}
+
+std::string NotOnList(const std::vector<std::string>& names) {
+    return Count(names.size(), "name is", "names are") +
+           " not on the list of players: " + FewOf(names);
+}
+
+std::string BreaksHostRule(const std::vector<std::string>& pairs) {
+    return Count(pairs.size(), "pair breaks", "pairs break") +
+           " the host rule (a host who cannot host, or a wrong \"(need a host)\"): " + FewOf(pairs);
 }
 
 }  // namespace messages

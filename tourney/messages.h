@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Every message that the front ends show a user, in one place. Texts break their lines
 // with LF; a front end renders them (CR LF and UTF-16 in a box, a prefix on standard error,
@@ -48,6 +49,17 @@ std::string RoundRepeats(std::size_t repeatedPairs, std::size_t repeatedFreeRoun
 std::string NamesOffRoster(std::size_t count);
 inline constexpr std::string_view kNoNameOnRoster =
     "no name of the earlier rounds is on the roster: is it the same tourney?";
+
+// An opened file, checked before its round joins the tourney.
+inline constexpr std::string_view kNoPairs = "it holds no pairs";
+// The opened round pairs exactly as round `round` of the tourney did.
+std::string SameAsRound(std::size_t round);
+// Names of the opened round that are not on the list of players: at most five named, then
+// how many more.
+std::string NotOnList(const std::vector<std::string>& names);
+// Pairs of the opened round whose host cannot host, or whose "(need a host)" mark is wrong
+// for the list: at most five named, then how many more.
+std::string BreaksHostRule(const std::vector<std::string>& pairs);
 
 }  // namespace messages
 
