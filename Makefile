@@ -15,7 +15,8 @@ FUZZ_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
 FUZZ_SECONDS ?= 60
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
 	xvfb xauth xdotool xclip imagemagick zip
-RELEASE_PACKAGES := dpkg-dev fakeroot man-db devscripts lintian mandoc zip unzip
+RELEASE_PACKAGES := dpkg-dev fakeroot man-db devscripts lintian mandoc zip unzip appstream \
+	desktop-file-utils sensible-utils
 # The benchmarks' profile (bench/profile.sh).
 BENCH_PACKAGES := linux-perf
 
@@ -23,6 +24,7 @@ BENCH_PACKAGES := linux-perf
 VERSION := $(shell sed -n "s/^project.Vandrel VERSION \([0-9.]*\).*/\1/p" CMakeLists.txt)
 DIST_ZIP := $(BUILD)/dist/Vandrel-$(VERSION)-win64.zip
 DIST_DEB := $(BUILD)/dist/vandrel-cli_$(VERSION)_amd64.deb
+DIST_DESKTOP_DEB := $(BUILD)/dist/vandrel_$(VERSION)_all.deb
 DIST_SOURCE := $(BUILD)/dist/vandrel-$(VERSION).tar.gz
 # More cache entries for every configure step, e.g. CONFIGURE_ARGS=-DVANDREL_TESTS=OFF.
 CONFIGURE_ARGS ?=
@@ -39,7 +41,7 @@ WEB_DIST_ZIP := $(BUILD)/dist/Vandrel-$(VERSION)-web.zip
 	deps clean screenshots \
 	fuzz fuzz-build test-fuzz deps-fuzz \
 	web test-web deps-web deps-web-build web-dist web-screenshot bench-web \
-	dist dist-source deps-release test-release bench deps-bench
+	dist dist-source deps-release test-release bench deps-bench install install-strip
 
 all: native windows web
 
@@ -160,17 +162,35 @@ run-window: windows
 	$(USER_WINE) wine $(BUILD)/windows/bin/Vandrel.exe </dev/null
 
 # The release: the source archive, and the packages made by CPack (cmake/Packaging.cmake):
-# the Windows zip and the command line's Debian package, under fakeroot, so that the zip
-# records the same owner whoever builds it. The web page's zip comes from web-dist. Every
-# one has the same bytes from any build of the same source (tests/release/reproducible.sh).
-DIST_FILES := $(DIST_SOURCE) $(DIST_ZIP) $(WEB_DIST_ZIP) $(DIST_DEB)
+# the Windows zip, the command line's Debian package and the desktop's (the web page), under
+# fakeroot, so that the zip records the same owner whoever builds it. The web page's zip
+# comes from web-dist. Every one has the same bytes from any build of the same source
+# (tests/release/reproducible.sh).
+DIST_FILES := $(DIST_SOURCE) $(DIST_ZIP) $(WEB_DIST_ZIP) $(DIST_DEB) $(DIST_DESKTOP_DEB)
 
 dist: native windows web-dist dist-source
 	$(call require,$(RELEASE_PACKAGES))
 	cd $(BUILD)/windows && fakeroot cpack
 	cd $(BUILD)/native && fakeroot cpack
-	cp $(BUILD)/windows/$(notdir $(DIST_ZIP)) $(BUILD)/native/$(notdir $(DIST_DEB)) $(BUILD)/dist/
+	cd $(BUILD)/web && fakeroot cpack
+	cp $(BUILD)/windows/$(notdir $(DIST_ZIP)) $(BUILD)/native/$(notdir $(DIST_DEB)) \
+		$(BUILD)/web/$(notdir $(DIST_DESKTOP_DEB)) $(BUILD)/dist/
 	@cd $(BUILD)/dist && sha256sum $(notdir $(DIST_FILES))
+
+# vandrel-cli and its man page, and the web page with its menu entry, icon and AppStream
+# description, under PREFIX (below DESTDIR when set, as packagers stage an install). The
+# program keeps its symbols; install-strip strips it. Debian's own files (changelog,
+# copyright, lintian overrides) are only in the .deb packages.
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+install: native web
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)/native --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)/web --prefix "$(PREFIX)"
+
+install-strip: native web
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)/native --prefix "$(PREFIX)" --strip
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)/web --prefix "$(PREFIX)" --strip
 
 # vandrel-VERSION.tar.gz: the source, from which `make dist` builds the same packages.
 dist-source:
@@ -238,7 +258,8 @@ test-web: native web
 # release from the source archive, without git, under another umask, time zone and locale,
 # giving the same bytes.
 test-release: dist
-	tests/release/check_packages.sh $(VERSION) $(DIST_ZIP) $(DIST_DEB) $(BUILD)/windows
+	tests/release/check_packages.sh $(VERSION) $(DIST_ZIP) $(DIST_DEB) $(DIST_DESKTOP_DEB) $(BUILD)/windows
+	tests/release/install.sh $(BUILD)/install-check
 	tests/release/reproducible.sh $(BUILD)/repro $(DIST_SOURCE) $(DIST_FILES)
 
 test: test-native test-asan test-fuzz test-web test-windows test-release
