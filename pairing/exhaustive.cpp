@@ -3,21 +3,43 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
+#include <limits>
 
 namespace vandrel::pairing {
 namespace {
 
 using Bits = std::uint64_t;
 using Adjacency = std::array<Bits, kMostLookAheadVertices>;
+// A vertex's partner, by its bit position.
 using Pairing = std::array<std::uint8_t, kMostLookAheadVertices>;
 
-constexpr Bits Bit(std::size_t v) { return Bits{1} << v; }
+// One bit per vertex, and a partner's position fits a Pairing's byte.
+static_assert(kMostLookAheadVertices == std::numeric_limits<Bits>::digits);
+static_assert(kMostLookAheadVertices <= std::numeric_limits<Pairing::value_type>::max() + 1);
 
-// How many rounds after this one the search tries to secure, at most, and how many steps
-// it may take for it in all. 200,000 steps are a few milliseconds.
+// More partners than any vertex can have: where a search for the fewest starts.
+constexpr int kMorePartnersThanAny = kMostLookAheadVertices + 1;
+
+constexpr Bits Bit(std::size_t v) {
+    assert(v < kMostLookAheadVertices);
+    return Bits{1} << v;
+}
+
+// The set of the first `count` vertices (all of them may be 64: no shift by the word's width).
+constexpr Bits FirstVertices(std::size_t count) {
+    assert(count <= kMostLookAheadVertices);
+    return count == kMostLookAheadVertices ? ~Bits{0} : Bit(count) - 1;
+}
+
+// How many rounds after this one the look-ahead tries to secure, at most: each level deeper
+// multiplies the matchings tried, so a deeper search would only spend its steps sooner.
 constexpr int kDeepest = 8;
-constexpr long kSteps = 200'000;
-constexpr long kCheapestSteps = 1'000'000;
+// The steps a search may take, counted rather than timed so that every machine stops at
+// the same place and gives the same round: 200,000 steps of the look-ahead are a few
+// milliseconds. The cheapest round is searched only when the rules cannot all hold, once
+// per Generate, so it may take five times as many.
+constexpr std::int64_t kSteps = 200'000;
 
 // Players and, when their count is odd, the sit-out vertex after them, as bit positions in
 // an order the seed chose, so that the first rounds found differ from seed to seed.
@@ -26,7 +48,8 @@ public:
     Search(const FutureRounds& future, std::vector<Vertex> order)
         : players_(future.players), odd_(future.players % 2 == 1), order_(std::move(order)) {
         vertices_ = players_ + (odd_ ? 1 : 0);
-        all_ = vertices_ == 64 ? ~Bits{0} : Bit(vertices_) - 1;
+        assert(vertices_ <= kMostLookAheadVertices);
+        all_ = FirstVertices(vertices_);
         for (std::size_t i = 0; i < players_; ++i) {
             free_[i] = future.freeRounds[order_[i]];
             maySitOut_ |= future.maySitOut[order_[i]] != 0 ? Bit(i) : 0;
@@ -170,7 +193,7 @@ private:
         }
         std::size_t chosen = 0;
         Bits partners = 0;
-        int fewest = 65;
+        int fewest = kMorePartnersThanAny;
         for (Bits m = open; m != 0; m &= m - 1) {
             const auto v = static_cast<std::size_t>(std::countr_zero(m));
             const Bits options = adjacent(v) & open & ~Bit(v);
@@ -203,158 +226,10 @@ private:
     Bits all_ = 0;
     Bits maySitOut_ = 0;
     std::array<std::uint32_t, kMostLookAheadVertices> free_{};
-    long stepsLeft_ = kSteps;
-};
-
-// Branch and bound over perfect matchings, the cheapest partners tried first; a vertex with
-// no partner of cost 0 left costs at least one, shared with at most one other such.
-class CheapestSearch {
-public:
-    CheapestSearch(const GroupGraph& graph, const std::function<int(Vertex, Vertex)>& cost)
-        : vertices_(graph.VertexCount()) {
-        for (Vertex u = 0; u < vertices_; ++u) {
-            for (Vertex v = 0; v < vertices_; ++v) {
-                if (graph.Adjacent(u, v)) {
-                    byCost_[std::clamp(cost(u, v), 0, 2)][u] |= Bit(v);
-                }
-            }
-        }
-        for (Vertex u = 0; u < vertices_; ++u) {
-            adjacent_[u] = byCost_[0][u] | byCost_[1][u] | byCost_[2][u];
-        }
-        // A set of vertices no two of which may meet (the kind that cannot meet itself, when
-        // there is one): taken greedily, those with the fewest partners first.
-        std::vector<Vertex> order(vertices_);
-        for (Vertex v = 0; v < vertices_; ++v) {
-            order[v] = v;
-        }
-        std::stable_sort(order.begin(), order.end(), [&](Vertex a, Vertex b) {
-            return std::popcount(adjacent_[a]) < std::popcount(adjacent_[b]);
-        });
-        for (const Vertex v : order) {
-            if ((adjacent_[v] & apart_) == 0) {
-                apart_ |= Bit(v);
-            }
-        }
-        // How many pairs of cost 1 a matching can hold at most: the size of a cover of them
-        // (in the rounds, the free round's vertex alone).
-        Adjacency costOne = byCost_[1];
-        for (;;) {
-            std::size_t widest = 0;
-            for (Vertex v = 1; v < vertices_; ++v) {
-                if (std::popcount(costOne[v]) > std::popcount(costOne[widest])) {
-                    widest = v;
-                }
-            }
-            if (costOne[widest] == 0) {
-                break;
-            }
-            ++costOneCover_;
-            for (Vertex v = 0; v < vertices_; ++v) {
-                costOne[v] &= ~Bit(widest);
-            }
-            costOne[widest] = 0;
-        }
-    }
-
-    // Returns whether the search ran to its end.
-    bool Improve(Mates& best, int bestCost) {
-        bestCost_ = bestCost;
-        Pairing pairing{};
-        Branch(vertices_ == 64 ? ~Bits{0} : Bit(vertices_) - 1, 0, pairing);
-        if (found_) {
-            for (Vertex v = 0; v < vertices_; ++v) {
-                best[v] = best_[v];
-            }
-        }
-        return stepsLeft_ > 0;
-    }
-
-    [[nodiscard]] int CostOf(const Mates& mates) const {
-        int total = 0;
-        for (Vertex v = 0; v < vertices_; ++v) {
-            for (int c = 1; c <= 2; ++c) {
-                total +=
-                    mates[v] != kNoVertex && v < mates[v] && (byCost_[c][v] & Bit(mates[v])) != 0
-                        ? c
-                        : 0;
-            }
-        }
-        return total;
-    }
-
-private:
-    void Branch(Bits open, int cost, Pairing& pairing) {
-        if (--stepsLeft_ <= 0) {
-            return;
-        }
-        if (open == 0) {
-            bestCost_ = cost;
-            best_ = pairing;
-            found_ = true;
-            return;
-        }
-        if (std::popcount(open & apart_) > std::popcount(open & ~apart_)) {
-            return;  // those who may not meet each other outnumber their partners
-        }
-        Bits stranded = 0;  // no partner of cost 0 left
-        std::size_t chosen = 0;
-        int fewest = 65;
-        for (Bits m = open; m != 0; m &= m - 1) {
-            const auto v = static_cast<std::size_t>(std::countr_zero(m));
-            stranded |= (byCost_[0][v] & open) == 0 ? Bit(v) : 0;
-            const int options = std::popcount(adjacent_[v] & open);
-            if (options < fewest) {
-                fewest = options;
-                chosen = v;
-            }
-        }
-        if (fewest == 0 || cost + LeastCost(stranded) >= bestCost_) {
-            return;
-        }
-        const Bits rest = open & ~Bit(chosen);
-        for (int c = 0; c <= 2; ++c) {
-            for (Bits m = byCost_[c][chosen] & rest; m != 0; m &= m - 1) {
-                const auto u = static_cast<std::size_t>(std::countr_zero(m));
-                pairing[chosen] = static_cast<std::uint8_t>(u);
-                pairing[u] = static_cast<std::uint8_t>(chosen);
-                Branch(rest & ~Bit(u), cost + c, pairing);
-                if (stepsLeft_ <= 0) {
-                    return;
-                }
-            }
-        }
-    }
-
-    // A bound on what the open vertices still cost: a pair that costs covers at most two
-    // stranded vertices, and at most one of those apart; it costs 2 but for the few that
-    // may cost 1.
-    [[nodiscard]] int LeastCost(Bits stranded) const {
-        const int dearPairs =
-            std::max((std::popcount(stranded) + 1) / 2, std::popcount(stranded & apart_));
-        return 2 * dearPairs - std::min(dearPairs, costOneCover_);
-    }
-
-    std::size_t vertices_;
-    std::array<Adjacency, 3> byCost_{};
-    Adjacency adjacent_{};
-    Bits apart_ = 0;
-    int costOneCover_ = 0;
-    int bestCost_ = 0;
-    Pairing best_{};
-    bool found_ = false;
-    long stepsLeft_ = kCheapestSteps;
+    std::int64_t stepsLeft_ = kSteps;
 };
 
 }  // namespace
-
-Mates CheapestPerfectMatching(const GroupGraph& graph,
-                              const std::function<int(Vertex, Vertex)>& cost, Mates start,
-                              bool& exact) {
-    CheapestSearch search(graph, cost);
-    exact = search.Improve(start, search.CostOf(start));
-    return start;
-}
 
 Mates LookAhead(std::span<const GroupGraph> choices, const FutureRounds& future,
                 SeededRandom& random) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <vector>
 
@@ -12,6 +11,7 @@
 // steps, not by time, so that it gives the same round on every machine.
 namespace vandrel::pairing {
 
+// A round of the searches is a word of bits per vertex, a 64-bit word.
 inline constexpr std::size_t kMostLookAheadVertices = 64;
 
 struct FutureRounds {
@@ -31,13 +31,5 @@ struct FutureRounds {
 // of one of them, or nothing when the search ran out of steps before finding any.
 Mates LookAhead(std::span<const GroupGraph> choices, const FutureRounds& future,
                 SeededRandom& random);
-
-// A perfect matching of `graph` of the least total cost, where `cost` gives each pair's, 0
-// to 2, by branch and bound from `start`, a perfect matching of the graph; returns `start`
-// if nothing cheaper is found. `exact` says whether the search ended before its steps did,
-// so that the cost is the least there is.
-Mates CheapestPerfectMatching(const GroupGraph& graph,
-                              const std::function<int(Vertex, Vertex)>& cost, Mates start,
-                              bool& exact);
 
 }  // namespace vandrel::pairing

@@ -1,11 +1,13 @@
 #include "rounds.h"
 
 #include <algorithm>
+#include <cassert>
 #include <tuple>
 
 #include "by_score.h"
 #include "exhaustive.h"
 #include "matching.h"
+#include "weighted_matching.h"
 
 namespace vandrel::pairing {
 namespace {
@@ -110,13 +112,21 @@ public:
 private:
     // A player's group: host or not, may sit out or not, and the side of the hosts' mean
     // their hosting balance is on. The sit-out vertex has a group of its own.
-    static constexpr std::uint8_t kSitOutGroup = 12;
+    // The encoding: side + 3 * sitter + 6 * not host, so 12 groups of players and the
+    // sit-out vertex's after them.
+    static constexpr int kSides = 3;
+    static constexpr int kSitterStride = kSides;
+    static constexpr int kHostStride = 2 * kSitterStride;
+    static constexpr std::uint8_t kSitOutGroup = 2 * kHostStride;
+    static_assert(kSitOutGroup < GroupGraph::kMaxGroups);
     static std::uint8_t GroupOf(bool host, bool sitter, int side) {
-        return static_cast<std::uint8_t>((host ? 0 : 6) + (sitter ? 3 : 0) + side);
+        assert(side >= 0 && side < kSides);
+        return static_cast<std::uint8_t>((host ? 0 : kHostStride) + (sitter ? kSitterStride : 0) +
+                                         side);
     }
-    static bool IsHostGroup(std::uint8_t g) { return g < 6; }
-    static bool IsSitterGroup(std::uint8_t g) { return g % 6 >= 3; }
-    static int SideOf(std::uint8_t g) { return g % 3; }
+    static bool IsHostGroup(std::uint8_t g) { return g < kHostStride; }
+    static bool IsSitterGroup(std::uint8_t g) { return g % kHostStride >= kSitterStride; }
+    static int SideOf(std::uint8_t g) { return g % kSides; }
 
     [[nodiscard]] bool GroupsMeet(std::uint8_t a, std::uint8_t b, HostingTier tier) const;
 
@@ -292,32 +302,51 @@ Chosen Counted(const Field& field, Mates mates, const std::vector<std::uint8_t>&
     return chosen;
 }
 
-// The round with the fewest repeated pairs, then the fewest repeated free rounds: the better
-// of a round with the sitter due and one with any who may sit out; in a small field, then,
-// the cheapest round there is, counting a repeated pair dearer than any free round.
+// The cheapest round there is: a weighted matching over every pair the hard rules allow, a
+// pair that met before costing more than any free round can, a second free round more than
+// nothing. The seed orders the pairs, and so picks among the equally cheap rounds.
+Mates CheapestRound(const Field& field, const std::vector<std::uint8_t>& due,
+                    SeededRandom& random) {
+    const GroupGraph graph = field.Graph(field.AllWhoMaySitOut(), HostingTier::kAny, false);
+    const Vertex sitOut = field.SitOutVertex();
+    std::vector<CostedEdge> edges;
+    for (Vertex v = 0; v < graph.VertexCount(); ++v) {
+        graph.AnyNeighbour(v, [&](Vertex u) {
+            if (u > v) {
+                CostedEdge edge{v, u, {}};
+                if (u == sitOut) {
+                    edge.cost.parts[1] = due[v] != 0 ? 0 : 1;
+                } else {
+                    edge.cost.parts[0] = field.Met(v, u) ? 1 : 0;
+                }
+                edges.push_back(edge);
+            }
+            return false;
+        });
+    }
+    random.Shuffle(std::span(edges));
+    const std::vector<std::uint32_t> matched = CheapestLargestMatching(graph.VertexCount(), edges);
+    Mates mates(matched.size(), kNoVertex);
+    for (std::size_t v = 0; v < matched.size(); ++v) {
+        mates[v] = matched[v] == kUnmatched ? kNoVertex : matched[v];
+    }
+    return mates;
+}
+
+// The round with the fewest repeated pairs, then the fewest repeated free rounds: in a small
+// field the cheapest round there is; past that, where a weighted matching over every pair
+// costs too much, the better of a round with the sitter due and one with any who may sit out.
 Chosen WithRepeats(const Field& field, SeededRandom& random) {
     const std::vector<std::uint8_t> due = field.DueToSitOut();
+    if (field.VertexCount() <= kMostLookAheadVertices) {
+        return Counted(field, CheapestRound(field, due, random), due);
+    }
     Chosen chosen = Counted(field, FewRepeats(field, due, random), due);
     if (field.Odd() && chosen.repeatedPairs > 0) {
         Chosen any = Counted(field, FewRepeats(field, field.AllWhoMaySitOut(), random), due);
         if (any.repeatedPairs < chosen.repeatedPairs) {
             chosen = std::move(any);
         }
-    }
-    if (field.VertexCount() <= kMostLookAheadVertices) {
-        const Vertex sitOut = field.SitOutVertex();
-        const auto cost = [&](Vertex u, Vertex v) {
-            if (u == sitOut || v == sitOut) {
-                return due[u == sitOut ? v : u] != 0 ? 0 : 1;
-            }
-            return field.Met(u, v) ? 2 : 0;
-        };
-        bool exact = false;
-        chosen = Counted(
-            field,
-            CheapestPerfectMatching(field.Graph(field.AllWhoMaySitOut(), HostingTier::kAny, false),
-                                    cost, std::move(chosen.mates), exact),
-            due);
     }
     return chosen;
 }
@@ -345,9 +374,11 @@ struct Oriented {
 };
 
 Oriented Orient(const Field& field, const Mates& mates, SeededRandom& random) {
+    assert(mates.size() == field.VertexCount());
     Oriented oriented;
     for (Vertex v = 0; v < field.PlayerCount(); ++v) {
         const Vertex u = mates[v];
+        assert(u == kNoVertex || mates[u] == v);
         if (u == field.SitOutVertex()) {
             oriented.round.freeRound = v;
         } else if (u > v) {
