@@ -109,6 +109,7 @@ std::size_t AmbiguousRecord(const EarlierRound& round) {
 // An earlier round as a round of the page: its pairs in the order read, the free round.
 Pairings AsPairings(const EarlierRound& round, std::uint32_t seed) {
     std::vector<Match> matches;
+    std::vector<Result> results;
     std::string_view free;
     std::size_t players = 0;
     for (const Record& record : round.records) {
@@ -118,10 +119,13 @@ Pairings AsPairings(const EarlierRound& round, std::uint32_t seed) {
             ++players;
         } else {
             matches.push_back({reading.host, reading.guest, reading.needsHost});
+            results.push_back(reading.result);
             players += 2;
         }
     }
-    return Pairings(std::move(matches), free, seed, players);
+    Pairings pairings(std::move(matches), free, seed, players);
+    pairings.SetResults(std::move(results));
+    return pairings;
 }
 
 // Reads an opened file: a tourney file, or a round as the command line writes it. Each
@@ -187,7 +191,7 @@ void SaveTourney(std::string_view roster, std::string_view rounds) {
         rounds.remove_prefix(std::min(end + 1, rounds.size()));
     }
     StringSink sink;
-    WriteTourney(names, jsons, sink);
+    WriteTourney(TourneyInfo{}, names, jsons, sink);
     slots[kText] = std::move(sink.text);
 }
 
