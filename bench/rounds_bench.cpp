@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "rounds.h"
+#include "past.h"
 
 namespace vandrel::tourney {
 namespace {

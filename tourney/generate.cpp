@@ -9,7 +9,7 @@
 #include "draw.h"
 #include "intake.h"
 #include "line_splitter.h"
-#include "rounds.h"
+#include "past.h"
 
 namespace vandrel::tourney {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace vandrel::tourney {
+namespace vandrel::pairing {
 namespace {
 
 // splitmix64's published first outputs for seed 0: the draws rest on these numbers being the
@@ -163,4 +163,4 @@ TEST(GrowMatching, CompletesAGivenMatching) {
 }
 
 }  // namespace
-}  // namespace vandrel::tourney
+}  // namespace vandrel::pairing

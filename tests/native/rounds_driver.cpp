@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "matching.h"
-#include "rounds.h"
+#include "past.h"
 
 namespace vandrel::tourney {
 namespace {
@@ -80,7 +80,11 @@ int Play(const std::string& kinds, std::uint32_t seed, int rounds) {
 }
 
 int Match(std::uint32_t seed) {
-    SeededRandom random(seed);
+    using pairing::GroupGraph;
+    using pairing::kNoVertex;
+    using pairing::Mates;
+    using pairing::Vertex;
+    pairing::SeededRandom random(seed);
     std::string line;
     while (std::getline(std::cin, line)) {
         std::istringstream in(line);
@@ -104,7 +108,7 @@ int Match(std::uint32_t seed) {
             }
         }
         graph.Seal();
-        const Mates mates = MaximumMatching(graph, random);
+        const Mates mates = pairing::MaximumMatching(graph, random);
         const char* gap = "";
         for (Vertex a = 0; a < n; ++a) {
             if (mates[a] != kNoVertex && a < mates[a]) {

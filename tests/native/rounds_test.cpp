@@ -1,4 +1,4 @@
-#include "rounds.h"
+#include "past.h"
 
 #include <gtest/gtest.h>
 

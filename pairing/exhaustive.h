@@ -10,7 +10,7 @@
 // Searches that try rounds one by one, for fields of up to 64 vertices (players and the
 // free round), where a round is a word of bits per vertex. Each is bounded by a count of
 // steps, not by time, so that it gives the same round on every machine.
-namespace vandrel::tourney {
+namespace vandrel::pairing {
 
 inline constexpr std::size_t kMostLookAheadVertices = 64;
 
@@ -40,4 +40,4 @@ Mates CheapestPerfectMatching(const GroupGraph& graph,
                               const std::function<int(Vertex, Vertex)>& cost, Mates start,
                               bool& exact);
 
-}  // namespace vandrel::tourney
+}  // namespace vandrel::pairing

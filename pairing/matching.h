@@ -6,50 +6,14 @@
 #include <span>
 #include <vector>
 
+#include "random.h"
+
 // Maximum-cardinality matching on a general graph, for the later rounds. The graphs of a
 // tourney are nearly complete (everyone may meet almost everyone), so a graph here is
 // described by what is missing: vertices fall into a few groups, two groups may or may not
 // meet, and a short sorted list per vertex names the pairs excluded one by one (the pairs
 // of earlier rounds). 10,000 players are 50 million pairs but only a few megabytes here.
-namespace vandrel::tourney {
-
-// splitmix64: the same numbers from the same seed on every platform and standard library,
-// which std::uniform_int_distribution and std::shuffle do not promise.
-class SeededRandom {
-public:
-    explicit SeededRandom(std::uint64_t seed) : state_(seed) {}
-
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-
-    // A number below `bound` (which is not 0), every one equally likely: draws that fall in
-    // the incomplete last stretch of 2^64 are drawn again.
-    std::uint64_t Below(std::uint64_t bound) {
-        const std::uint64_t limit = (0 - bound) % bound;  // 2^64 mod bound
-        for (;;) {
-            const std::uint64_t x = Next();
-            if (x >= limit) {
-                return x % bound;
-            }
-        }
-    }
-
-    // Fisher-Yates.
-    template <class T>
-    void Shuffle(std::span<T> items) {
-        for (std::size_t i = items.size(); i > 1; --i) {
-            const std::size_t j = static_cast<std::size_t>(Below(i));
-            std::swap(items[i - 1], items[j]);
-        }
-    }
-
-private:
-    std::uint64_t state_;
-};
+namespace vandrel::pairing {
 
 using Vertex = std::uint32_t;
 inline constexpr Vertex kNoVertex = 0xFFFFFFFFu;
@@ -124,4 +88,4 @@ void GrowMatching(const GroupGraph& graph, Mates& mates);
 
 std::size_t PairCount(const Mates& mates);
 
-}  // namespace vandrel::tourney
+}  // namespace vandrel::pairing

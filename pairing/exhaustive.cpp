@@ -4,7 +4,7 @@
 #include <array>
 #include <bit>
 
-namespace vandrel::tourney {
+namespace vandrel::pairing {
 namespace {
 
 using Bits = std::uint64_t;
@@ -373,4 +373,4 @@ Mates LookAhead(std::span<const GroupGraph> choices, const FutureRounds& future,
     return search.Choose(bits, std::max(deepest, 0));
 }
 
-}  // namespace vandrel::tourney
+}  // namespace vandrel::pairing

@@ -1,149 +1,12 @@
 #include "rounds.h"
 
 #include <algorithm>
-#include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "exhaustive.h"
 #include "matching.h"
 
-namespace vandrel::tourney {
+namespace vandrel::pairing {
 namespace {
-
-// --- What the earlier rounds say about the players of the roster.
-
-struct Standing {
-    std::int64_t hosted = 0;
-    std::int64_t guested = 0;
-    std::uint32_t freeRounds = 0;
-};
-
-struct Past {
-    std::vector<Standing> standings;       // one per roster player
-    std::vector<std::vector<Vertex>> met;  // per player, sorted, no doubles
-    std::size_t namesOffRoster = 0;
-    bool anyNameOnRoster = false;
-};
-
-class PastReader {
-public:
-    explicit PastReader(std::span<const RosterPlayer> roster) : met_(roster.size()) {
-        past_.standings.resize(roster.size());
-        positions_.reserve(roster.size());
-        for (std::size_t i = 0; i < roster.size(); ++i) {
-            positions_.emplace(roster[i].name, static_cast<Vertex>(i));  // the first of doubles
-        }
-    }
-
-    void Read(const Record& record) {
-        const Reading* only = nullptr;
-        std::size_t onRoster = 0;
-        for (const Reading& reading : record) {
-            if (ReadsOnRoster(reading)) {
-                ++onRoster;
-                only = &reading;
-            }
-        }
-        // A line of several readings counts towards hosting and free rounds only when one
-        // reading alone fits the roster; every reading that fits is kept apart, though,
-        // since any of them may be the pair that met.
-        if (onRoster == 1) {
-            Count(*only);
-        }
-        CountNamesOff(record, onRoster);
-    }
-
-    Past Finish() {
-        for (std::vector<Vertex>& list : met_) {
-            std::sort(list.begin(), list.end());
-            list.erase(std::unique(list.begin(), list.end()), list.end());
-        }
-        past_.met = std::move(met_);
-        past_.namesOffRoster = namesOff_.size();
-        return std::move(past_);
-    }
-
-private:
-    Vertex Find(std::string_view name) {
-        const auto found = positions_.find(name);
-        if (found == positions_.end()) {
-            return kNoVertex;
-        }
-        past_.anyNameOnRoster = true;
-        return found->second;
-    }
-
-    bool ReadsOnRoster(const Reading& reading) {
-        const Vertex host = Find(reading.host);
-        if (reading.guest.empty()) {
-            return host != kNoVertex;
-        }
-        const Vertex guest = Find(reading.guest);
-        if (host == kNoVertex || guest == kNoVertex) {
-            return false;
-        }
-        if (host != guest) {
-            met_[host].push_back(guest);
-            met_[guest].push_back(host);
-        }
-        return true;
-    }
-
-    void Count(const Reading& reading) {
-        const Vertex host = positions_.at(reading.host);
-        if (reading.guest.empty()) {
-            ++past_.standings[host].freeRounds;
-        } else if (!reading.needsHost) {
-            ++past_.standings[host].hosted;
-            ++past_.standings[positions_.at(reading.guest)].guested;
-        }
-    }
-
-    // A record that reads one way names the players who left. Of one that reads several
-    // ways, only a name that every reading holds is surely a player's (the others may be
-    // pieces of names that hold " vs. "), and none when some reading fits the roster.
-    void CountNamesOff(const Record& record, std::size_t readingsOnRoster) {
-        if (readingsOnRoster > 0 && record.size() > 1) {
-            return;
-        }
-        for (const std::string* name : NamesOf(record.front())) {
-            if (positions_.contains(*name)) {
-                continue;
-            }
-            const bool inEvery = std::all_of(record.begin(), record.end(), [&](const Reading& r) {
-                return r.host == *name || (!r.guest.empty() && r.guest == *name);
-            });
-            if (inEvery) {
-                namesOff_.insert(*name);
-            }
-        }
-    }
-
-    static std::vector<const std::string*> NamesOf(const Reading& reading) {
-        if (reading.guest.empty()) {
-            return {&reading.host};
-        }
-        return {&reading.host, &reading.guest};
-    }
-
-    std::unordered_map<std::string_view, Vertex> positions_;
-    std::vector<std::vector<Vertex>> met_;
-    std::unordered_set<std::string_view> namesOff_;
-    Past past_;
-};
-
-Past ReadPast(std::span<const RosterPlayer> roster, const History& history) {
-    PastReader reader(roster);
-    for (const EarlierRound& round : history.rounds) {
-        for (const Record& record : round.records) {
-            if (!record.empty()) {
-                reader.Read(record);
-            }
-        }
-    }
-    return reader.Finish();
-}
 
 // --- The field: who may meet whom this round.
 
@@ -156,12 +19,8 @@ enum class HostingTier { kAny, kHostPairs, kAll };
 
 class Field {
 public:
-    Field(std::span<const RosterPlayer> roster, Past past)
-        : past_(std::move(past)), canHost_(roster.size()) {
-        for (std::size_t i = 0; i < roster.size(); ++i) {
-            canHost_[i] = roster[i].canHost;
-            hosts_ += roster[i].canHost ? 1 : 0;
-        }
+    Field(const std::vector<bool>& canHost, Past past) : past_(std::move(past)), canHost_(canHost) {
+        hosts_ = static_cast<std::size_t>(std::count(canHost_.begin(), canHost_.end(), true));
     }
 
     [[nodiscard]] std::size_t PlayerCount() const { return canHost_.size(); }
@@ -526,17 +385,14 @@ Round Arrange(const Field& field, const Mates& mates, SeededRandom& random) {
 
 }  // namespace
 
-NextRoundResult NextRound(std::span<const RosterPlayer> roster, const History& history,
-                          std::uint32_t seed, bool allowRepeats) {
+NextRoundResult NextRound(const std::vector<bool>& canHost, Past past, std::uint32_t seed,
+                          bool allowRepeats) {
     NextRoundResult result;
-    Past past = ReadPast(roster, history);
-    result.namesOffRoster = past.namesOffRoster;
-    result.anyNameOnRoster = past.anyNameOnRoster;
-    const Field field(roster, std::move(past));
+    const Field field(canHost, std::move(past));
     SeededRandom random(seed);
 
     Mates mates = KeepingRules(field, random);
-    if (!mates.empty() || roster.empty()) {
+    if (!mates.empty() || canHost.empty()) {
         result.found = true;
         result.round = Arrange(field, mates, random);
         return result;
@@ -549,4 +405,4 @@ NextRoundResult NextRound(std::span<const RosterPlayer> roster, const History& h
     return result;
 }
 
-}  // namespace vandrel::tourney
+}  // namespace vandrel::pairing

@@ -3,14 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
-#include <string_view>
 #include <vector>
 
-#include "history.h"
+#include "matching.h"
 
-// Later rounds: a round built by matching over the players of the roster, given the
-// rounds played before. Round 1 is the engine's draw; this is every round after it.
+// Later rounds: a round built by matching over the players of the roster, given what the
+// rounds played before say about them. Round 1 is the engine's draw; this is every round
+// after it. Players are positions 0, 1, ... in the roster; names are the caller's.
 //
 // The rules, all together, are hard:
 //  1. the fewest pairs that need a host that the roster allows;
@@ -19,12 +18,19 @@
 //     can sit out without adding a pair that needs a host.
 // Among the rounds that keep them: one after which another such round still exists; then
 // hosting shared (hosted minus guested kept within one of zero); then the seed chooses.
-namespace vandrel::tourney {
+namespace vandrel::pairing {
 
-// A player of the roster: the name without its host marker, and whether they can host.
-struct RosterPlayer {
-    std::string_view name;
-    bool canHost = true;
+// What the earlier rounds say about one player.
+struct Standing {
+    std::int64_t hosted = 0;
+    std::int64_t guested = 0;
+    std::uint32_t freeRounds = 0;
+};
+
+// The earlier rounds, by position in the roster.
+struct Past {
+    std::vector<Standing> standings;       // one per player
+    std::vector<std::vector<Vertex>> met;  // per player, sorted, no doubles
 };
 
 // A pair of a round, as positions in the roster: the host first.
@@ -50,17 +56,14 @@ struct NextRoundResult {
     // best round, with repeats, and its counts say what it would repeat.
     bool found = false;
     Round round;
-    // Names in the earlier rounds that are not on the roster (counted once each), and
-    // whether any name of the earlier rounds is on it at all.
-    std::size_t namesOffRoster = 0;
-    bool anyNameOnRoster = false;
 };
 
-// Builds the next round for `roster` (positions are indices into it) after the rounds of
-// `history`, choosing among equally good rounds by `seed`. With `allowRepeats`, rules 2
-// and 3 give way: the fewest repeated pairs first, then the fewest repeated free rounds.
-// The same arguments give the same round on every platform.
-NextRoundResult NextRound(std::span<const RosterPlayer> roster, const History& history,
-                          std::uint32_t seed, bool allowRepeats);
+// Builds the next round for the players of the roster (`canHost` holds one entry per
+// player) after the earlier rounds `past` tells of, choosing among equally good rounds by
+// `seed`. With `allowRepeats`, rules 2 and 3 give way: the fewest repeated pairs first,
+// then the fewest repeated free rounds. The same arguments give the same round on every
+// platform.
+NextRoundResult NextRound(const std::vector<bool>& canHost, Past past, std::uint32_t seed,
+                          bool allowRepeats);
 
-}  // namespace vandrel::tourney
+}  // namespace vandrel::pairing

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace vandrel::tourney {
+namespace vandrel::pairing {
 
 GroupGraph::GroupGraph(std::vector<std::uint8_t> groups)
     : groups_(std::move(groups)), excluded_(groups_.size()) {
@@ -354,4 +354,4 @@ Mates MaximumMatching(const GroupGraph& graph, SeededRandom& random) {
     return mates;
 }
 
-}  // namespace vandrel::tourney
+}  // namespace vandrel::pairing

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "history.h"
+#include "rounds.h"
+
+// The earlier rounds read against a roster: who met whom, who hosted, who sat out, as
+// positions in the roster, for the round builder, which knows no names.
+namespace vandrel::tourney {
+
+using pairing::Round;
+using pairing::RoundPair;
+
+// A player of the roster: the name without its host marker, and whether they can host.
+struct RosterPlayer {
+    std::string_view name;
+    bool canHost = true;
+};
+
+struct PastRounds {
+    pairing::Past past;
+    // Names in the earlier rounds that are not on the roster (counted once each), and
+    // whether any name of the earlier rounds is on it at all.
+    std::size_t namesOffRoster = 0;
+    bool anyNameOnRoster = false;
+};
+
+PastRounds ReadPast(std::span<const RosterPlayer> roster, const History& history);
+
+struct NextRoundResult {
+    // False when no round keeps the rules (and allowRepeats is off): `round` is then the
+    // best round, with repeats, and its counts say what it would repeat.
+    bool found = false;
+    Round round;
+    std::size_t namesOffRoster = 0;
+    bool anyNameOnRoster = false;
+};
+
+// The next round for `roster` (positions are indices into it) after the rounds of
+// `history`: pairing::NextRound on what ReadPast reads.
+NextRoundResult NextRound(std::span<const RosterPlayer> roster, const History& history,
+                          std::uint32_t seed, bool allowRepeats);
+
+}  // namespace vandrel::tourney
