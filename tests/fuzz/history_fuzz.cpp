@@ -25,6 +25,8 @@ using vandrel::tourney::Format;
 using vandrel::tourney::History;
 using vandrel::tourney::Match;
 using vandrel::tourney::Pairings;
+using vandrel::tourney::FormatPointScheme;
+using vandrel::tourney::ParsePointScheme;
 using vandrel::tourney::PointScheme;
 using vandrel::tourney::Reading;
 using vandrel::tourney::Result;
