@@ -634,14 +634,17 @@ std::string ReadRounds(std::string_view text, History& history) {
         EarlierRound round;
         if (ReadText(text, round).empty()) {
             history.rounds.push_back(std::move(round));
+            ++history.textRounds;
             return {};
         }
         return jsonError;
     }
     EarlierRound round;
-    std::string error = StartsCsv(text) ? ReadCsv(text, round) : ReadText(text, round);
+    const bool csv = StartsCsv(text);
+    std::string error = csv ? ReadCsv(text, round) : ReadText(text, round);
     if (error.empty()) {
         history.rounds.push_back(std::move(round));
+        history.textRounds += csv ? 0 : 1;
     }
     return error;
 }

@@ -50,6 +50,7 @@ struct History {
     std::string name;                   // a tourney file's title; else empty
     std::optional<PointScheme> points;  // a tourney file's points; else absent
     std::vector<Rename> renames;        // a tourney file's renames, applied to its rounds
+    std::size_t textRounds = 0;         // rounds read from text, which carries no results
 };
 
 // Reads the rounds in `text` and appends them to `history`: a round in any of the formats

@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include <algorithm>
+
 #include "intake.h"
 
 namespace vandrel::tourney {
@@ -53,9 +55,32 @@ std::string RoundRepeats(std::size_t repeatedPairs, std::size_t repeatedFreeRoun
            Repeats(repeatedPairs, repeatedFreeRounds);
 }
 
-std::string NamesOffRoster(std::size_t count) {
-    return Count(count, "name", "names") + " of the earlier rounds " + (count == 1 ? "is" : "are") +
-           " not on the roster and " + (count == 1 ? "was" : "were") + " left out";
+std::string NamesOffRoster(std::span<const std::string> names) {
+    constexpr std::size_t kNamed = 5;
+    const std::size_t count = names.size();
+    std::string text = Count(count, "name", "names") + " of the earlier rounds " +
+                       (count == 1 ? "is" : "are") + " not on the roster and " +
+                       (count == 1 ? "was" : "were") + " left out: ";
+    for (std::size_t i = 0; i < std::min(count, kNamed); ++i) {
+        text += (i == 0 ? "\"" : ", \"") + names[i] + "\"";
+    }
+    if (count > kNamed) {
+        text += " and " + std::to_string(count - kNamed) + " more";
+    }
+    return text;
+}
+
+std::string TextRoundsCarryNoResults(std::size_t textRounds) {
+    return Count(textRounds, "earlier round is", "earlier rounds are") +
+           " text, which carries no results: " + (textRounds == 1 ? "its" : "their") +
+           " pairs count as not played (csv and json rounds carry results)";
+}
+
+std::string UnsettledRecords(std::size_t count) {
+    return Count(count, "line", "lines") + " of the earlier rounds " +
+           (count == 1 ? "reads" : "read") + " more than one way (a name holds \" vs. \") and " +
+           (count == 1 ? "was" : "were") +
+           " left out: give the roster, or the rounds as csv or json";
 }
 
 }  // namespace messages

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -44,8 +45,13 @@ Message GenerateFirst();
 std::string NoRoundAvoids(std::size_t repeatedPairs, std::size_t repeatedFreeRounds);
 // A round taken with repeats, which the organiser allowed.
 std::string RoundRepeats(std::size_t repeatedPairs, std::size_t repeatedFreeRounds);
-// Names of the earlier rounds that are not on the roster.
-std::string NamesOffRoster(std::size_t count);
+// Names of the earlier rounds that are not on the roster: the count, then at most five
+// of them in quotes, in the order first met, and how many more.
+std::string NamesOffRoster(std::span<const std::string> names);
+// Text rounds among the earlier rounds of the standings.
+std::string TextRoundsCarryNoResults(std::size_t textRounds);
+// Records of the earlier rounds that read more than one way and were left out.
+std::string UnsettledRecords(std::size_t count);
 inline constexpr std::string_view kNoNameOnRoster =
     "no name of the earlier rounds is on the roster: is it the same tourney?";
 

@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "history.h"
 #include "rounds.h"
@@ -25,7 +27,7 @@ struct PastRounds {
     pairing::Past past;
     // Names in the earlier rounds that are not on the roster (counted once each), and
     // whether any name of the earlier rounds is on it at all.
-    std::size_t namesOffRoster = 0;
+    std::vector<std::string> namesOffRoster;  // in the order first met
     bool anyNameOnRoster = false;
 };
 
@@ -36,7 +38,7 @@ struct NextRoundResult {
     // best round, with repeats, and its counts say what it would repeat.
     bool found = false;
     Round round;
-    std::size_t namesOffRoster = 0;
+    std::vector<std::string> namesOffRoster;
     bool anyNameOnRoster = false;
 };
 

@@ -7,6 +7,8 @@
 #include <unordered_set>
 
 #include "intake.h"
+#include "line_splitter.h"
+#include "messages.h"
 
 namespace vandrel::tourney {
 namespace {
@@ -137,6 +139,28 @@ std::string_view BaseName(std::string_view entry) {
         entry.remove_suffix(1);
     }
     return entry;
+}
+
+std::vector<std::string> RosterEntries(std::string_view text) {
+    std::vector<std::string> entries;
+    LineCursor cursor(text);
+    for (std::string_view line; cursor.Next(line);) {
+        if (!line.empty() && line != std::string_view(&intake::kHostMarker, 1)) {
+            entries.emplace_back(line);
+        }
+    }
+    return entries;
+}
+
+std::vector<std::string> StandingsNotices(const History& history, const Standings& standings) {
+    std::vector<std::string> notices;
+    if (history.textRounds > 0) {
+        notices.push_back(messages::TextRoundsCarryNoResults(history.textRounds));
+    }
+    if (standings.unsettledRecords > 0) {
+        notices.push_back(messages::UnsettledRecords(standings.unsettledRecords));
+    }
+    return notices;
 }
 
 Standings ComputeStandings(const History& history,

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "history.h"
@@ -53,5 +54,13 @@ Standings ComputeStandings(const History& history,
 
 // A roster entry's name as the rounds write it: without one trailing host marker.
 std::string_view BaseName(std::string_view entry);
+
+// The entries of a roster text, as typed, cut into lines as the command line and the page
+// cut it; empty lines and lone host markers are no players.
+std::vector<std::string> RosterEntries(std::string_view text);
+
+// What the organiser should know about standings from these rounds, one line each: text
+// rounds, which carry no results, and records that no roster settled.
+std::vector<std::string> StandingsNotices(const History& history, const Standings& standings);
 
 }  // namespace vandrel::tourney

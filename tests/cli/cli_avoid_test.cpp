@@ -134,7 +134,7 @@ TEST(Avoid, NamesNotOnTheRosterAreLeftOutAndCounted) {
     EXPECT_EQ(o.exit, 0);
     EXPECT_EQ(o.err,
               "vandrel-cli: 3 names of the earlier rounds are not on the roster and were left "
-              "out\nseed: 0\n");
+              "out: \"Zed\", \"Yan\", \"Wu\"\nseed: 0\n");
     const PrintedRound round = ReadCsvRound(o.out);
     EXPECT_EQ(round.pairs.size(), 2U);
     EXPECT_FALSE(round.freeRound.empty());

@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         Worked{"csv",
                {"--seed", "0", "--format", "csv"},
                kFive,
-               "host,guest,needs_host,result\r\nCleo,Dan,false,\r\nAnna,Bob,false,\r\nEve,,false,\r\n"},
+               "host,guest,needs_host,result\r\nCleo,Dan,false,\r\nAnna,Bob,false,\r\nEve,,false,"
+               "\r\n"},
         Worked{"csv_need_a_host",
                {"--format=csv", "--seed=1"},
                kNoHost,

@@ -265,12 +265,12 @@ TEST(NextRound, CountsNamesOffTheRoster) {
         history.rounds[0].records.push_back({reading});
     }
     NextRoundResult result = NextRound(players.Roster(), history, 1, false);
-    EXPECT_EQ(result.namesOffRoster, 2u);
+    EXPECT_EQ(result.namesOffRoster, (std::vector<std::string>{"Zed", "Yan"}));
     EXPECT_TRUE(result.anyNameOnRoster);
 
     history.rounds[0].records.erase(history.rounds[0].records.begin());
     result = NextRound(players.Roster(), history, 1, false);
-    EXPECT_EQ(result.namesOffRoster, 2u);
+    EXPECT_EQ(result.namesOffRoster, (std::vector<std::string>{"Yan", "Zed"}));
     EXPECT_FALSE(result.anyNameOnRoster);
     EXPECT_TRUE(result.found);
 }
