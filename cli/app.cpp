@@ -30,7 +30,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: vandrel-cli [--seed N] [--format text|csv|json] [--crlf] [-o FILE]\n"
-    "                   [--avoid FILE]... [--allow-repeats] [--points W,D,L,F] [FILE]\n"
+    "                   [--avoid FILE]... [--allow-repeats] [--allow-need-host]\n"
+    "                   [--points W,D,L,F] [FILE]\n"
     "       vandrel-cli --standings --avoid FILE... [--points W,D,L,F]\n"
     "                   [--format text|csv|json] [--crlf] [-o FILE] [FILE]\n"
     "Pairs the players of a two-player tourney, read one per line from FILE, or\n"
@@ -40,13 +41,14 @@ constexpr std::string_view kUsage =
     "Options:\n"
     "  --seed N          draw with seed N (0 to 4294967295) instead of the\n"
     "                    milliseconds since the system started\n"
-    "  --format F        text (the default: one pairing line per pair), csv (RFC 4180:\n"
-    "                    host,guest,needs_host,result, the result left empty to fill\n"
-    "                    in) or json\n"
+    "  --format F        text (the default: one pairing line per pair), csv\n"
+    "                    (RFC 4180: host,guest,needs_host,result, the result left\n"
+    "                    empty to fill in) or json\n"
     "  --crlf            end text and json lines with CR LF instead of LF\n"
     "  -o, --output FILE\n"
     "                    write to FILE as the shell's > does, but replace a file\n"
-    "                    only once the whole draw is written\n"
+    "                    only once the whole draw is written; /dev/stdout,\n"
+    "                    /dev/fd/N are written through that descriptor\n"
     "  --avoid FILE      an earlier round, as this program printed it in any format,\n"
     "                    or a tourney file (repeatable): the round is built so that\n"
     "                    no pair meets again and the free round goes to a player\n"
@@ -54,6 +56,10 @@ constexpr std::string_view kUsage =
     "                    are read from csv and json; text rounds carry none\n"
     "  --allow-repeats   when no round avoids every earlier pairing and free round,\n"
     "                    take the round with the fewest repeats instead of refusing\n"
+    "  --allow-need-host\n"
+    "                    when no round avoids them all while keeping the fewest\n"
+    "                    pairs that need a host, take the round that repeats\n"
+    "                    nothing with the fewest such pairs (before --allow-repeats)\n"
     "  --standings       write the standings after the --avoid rounds instead of a\n"
     "                    round: rank, name, points, Buchholz, Sonneborn-Berger,\n"
     "                    wins, games played, free rounds; FILE, when given, is the\n"
@@ -77,6 +83,17 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 // Messages to standard error: nothing can be done when they fail.
 void Say(int fd, std::string_view text) { static_cast<void>(WriteAll(fd, text)); }
+
+// What standard output was given (a draw, the help, the version): a failure is said on
+// standard error, as every trouble is.
+int ReportStandardOutput(int error, const Streams& streams) {
+    if (error == 0) {
+        return kExitSuccess;
+    }
+    Say(streams.err, std::string("vandrel-cli: cannot write to standard output: ") +
+                         std::strerror(error) + "\n");
+    return kExitTrouble;
+}
 
 std::string Quoted(std::string_view text) {
     std::string quoted;
@@ -195,12 +212,7 @@ int Write(const Options& options, const std::function<void(tourney::ByteSink&)>&
         return out.Flush();
     };
     if (!options.output.has_value() || *options.output == "-") {
-        if (const int error = writeDraw(streams.out); error != 0) {
-            Say(streams.err, std::string("vandrel-cli: cannot write to standard output: ") +
-                                 std::strerror(error) + "\n");
-            return kExitTrouble;
-        }
-        return kExitSuccess;
+        return ReportStandardOutput(writeDraw(streams.out), streams);
     }
     if (const int error = WriteOutputFile(*options.output, writeDraw); error != 0) {
         Say(streams.err, "vandrel-cli: cannot write " + Quoted(*options.output) + ": " +
@@ -290,7 +302,8 @@ int Pairings(const Options& options, const Streams& streams) {
         return options.seed.has_value() ? *options.seed : platform::MillisecondsSinceBoot();
     };
     const tourney::Generated generated =
-        tourney::Generate(DroppingLines(text->View()), readSeed, {&history, options.allowRepeats});
+        tourney::Generate(DroppingLines(text->View()), readSeed,
+                          {&history, options.allowRepeats, options.allowNeedHost});
     text.reset();  // intake holds copies of the names
     SayRendered(streams.err, generated.warning.empty() ? "" : "warning: " + generated.warning);
     for (std::size_t at = 0; at < generated.notice.size();) {
@@ -319,11 +332,10 @@ int Run(std::span<const std::string_view> arguments, const Streams& streams) {
         const ParsedArguments parsed = ParseArguments(arguments);
         switch (parsed.action) {
             case ParsedArguments::Action::kHelp:
-                return WriteAll(streams.out, kUsage) == 0 ? kExitSuccess : kExitTrouble;
+                return ReportStandardOutput(WriteAll(streams.out, kUsage), streams);
             case ParsedArguments::Action::kVersion:
-                return WriteAll(streams.out, "vandrel-cli " VANDREL_VERSION "\n") == 0
-                           ? kExitSuccess
-                           : kExitTrouble;
+                return ReportStandardOutput(
+                    WriteAll(streams.out, "vandrel-cli " VANDREL_VERSION "\n"), streams);
             case ParsedArguments::Action::kUsageError:
                 Say(streams.err, "vandrel-cli: " + parsed.error +
                                      "\nTry 'vandrel-cli --help' for more information.\n");

@@ -12,7 +12,8 @@
 
 // The command line of vandrel-cli:
 // [--seed N] [--format text|csv|json] [--crlf] [-o FILE] [--avoid FILE]... [--allow-repeats]
-// [--points W,D,L,F] [FILE], or --standings --avoid FILE... [--points W,D,L,F] [FILE].
+// [--allow-need-host] [--points W,D,L,F] [FILE], or --standings --avoid FILE...
+// [--points W,D,L,F] [FILE].
 namespace vandrel::cli {
 
 using tourney::Format;
@@ -24,6 +25,7 @@ struct Options {
     std::optional<std::string> output;           // absent or "-": standard output
     std::vector<std::string> avoid;              // files of earlier rounds
     bool allowRepeats = false;                   // a later round may repeat when none avoids all
+    bool allowNeedHost = false;                  // ... or have more pairs that need a host
     bool standings = false;                      // the standings after the --avoid rounds, no draw
     std::optional<tourney::PointScheme> points;  // absent: the tourney file's, or 1,0.5,0,1
     std::optional<std::string> file;             // absent or "-": standard input

@@ -25,6 +25,14 @@ int WriteDirectly(const std::string& path, const WriteAllTo& writeAll) {
     return WriteAndClose(fd, writeAll);
 }
 
+int WriteToDescriptor(int fd, const WriteAllTo& writeAll) {
+    const int duplicate = platform::Duplicate(fd);
+    if (duplicate < 0) {
+        return errno;
+    }
+    return WriteAndClose(duplicate, writeAll);
+}
+
 // Empties the file open as `existing` and writes it, as `>` does.
 int WriteInPlace(int existing, const WriteAllTo& writeAll) {
     if (const int error = platform::Truncate(existing); error != 0) {
@@ -83,6 +91,9 @@ int WriteOutputFile(const std::string& target, const std::function<int(int fd)>&
         return WriteDirectly(target, writeAll);
     }
     const std::string path = platform::FollowSymbolicLinks(target);
+    if (const int fd = platform::DescriptorNamed(path); fd >= 0) {
+        return WriteToDescriptor(fd, writeAll);
+    }
     const platform::PathFacts facts = platform::Inspect(path);
     switch (facts.kind) {
         case platform::PathFacts::Kind::kMissing:

@@ -9,6 +9,10 @@ namespace vandrel::cli {
 
 // Writes to `target` through `writeAll`, which writes everything to the descriptor it is
 // given and returns 0 or the errno value of its failure.
+// - A descriptor's name (/dev/stdout, /dev/stderr, /dev/fd/N, a process substitution) is
+//   written through that descriptor, whatever it refers to (a pipe, a socket, a terminal,
+//   a file), as the program writes its standard output: nothing is emptied or replaced,
+//   since the descriptor's owner decided where it points and where writing starts.
 // - A symbolic link is followed: its target is written, the link kept.
 // - A regular file is replaced by a new file in its directory, given its mode, owner and
 //   group, made durable and renamed over it. When that is impossible (the file has more

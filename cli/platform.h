@@ -51,8 +51,16 @@ void ReportFileSizeLimitAsError();
 
 // What output_file.cpp needs to write a file as the shell's `>` does.
 
-// `path` with the symbolic links of its last component followed, as open() follows them;
-// a dangling link gives the path it points to. Windows: `path` itself.
+// The descriptor that `path` names: 0, 1 and 2 for /dev/stdin, /dev/stdout and /dev/stderr,
+// N for /dev/fd/N and /proc/self/fd/N (a process substitution's name); -1 for any other
+// path, and always on Windows.
+int DescriptorNamed(const std::string& path);
+// A second descriptor for what `fd` refers to, or -1 (EBADF: `fd` is not open).
+int Duplicate(int fd);
+
+// `path` with the symbolic links of its last component followed, as open() follows them,
+// up to a descriptor's name (whose link text, such as "pipe:[…]", names no file); a
+// dangling link gives the path it points to. Windows: `path` itself.
 std::string FollowSymbolicLinks(const std::string& path);
 
 struct PathFacts {

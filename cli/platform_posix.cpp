@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string_view>
+#include <utility>
 
 #include "platform.h"
 
@@ -159,10 +162,33 @@ std::string_view EndOfInputKeys() { return "Ctrl+D"; }
 
 void ReportFileSizeLimitAsError() { ::signal(SIGXFSZ, SIG_IGN); }
 
+int DescriptorNamed(const std::string& path) {
+    constexpr std::pair<std::string_view, int> kStandard[] = {
+        {"/dev/stdin", 0}, {"/dev/stdout", 1}, {"/dev/stderr", 2}};
+    for (const auto& [name, fd] : kStandard) {
+        if (path == name) {
+            return fd;
+        }
+    }
+    for (const std::string_view directory : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (!path.starts_with(directory)) {
+            continue;
+        }
+        const std::string_view digits = std::string_view(path).substr(directory.size());
+        int fd = -1;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+        const bool whole = error == std::errc{} && end == digits.data() + digits.size();
+        return whole && !digits.starts_with('+') && fd >= 0 ? fd : -1;
+    }
+    return -1;
+}
+
+int Duplicate(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
+
 std::string FollowSymbolicLinks(const std::string& path) {
     std::string followed = path;
     // As many links as open() follows before it gives up with ELOOP.
-    for (int link = 0; link < 40; ++link) {
+    for (int link = 0; link < 40 && DescriptorNamed(followed) < 0; ++link) {
         char target[PATH_MAX];
         const ssize_t size = ::readlink(followed.c_str(), target, sizeof target);
         if (size < 0 || static_cast<std::size_t>(size) == sizeof target) {

@@ -164,6 +164,10 @@ std::string_view EndOfInputKeys() { return "Ctrl+Z, then Enter"; }
 void ReportFileSizeLimitAsError() {}
 
 // Windows' symbolic links are rare and need a privilege to make; a link is written over.
+int DescriptorNamed(const std::string& /*path*/) { return -1; }
+
+int Duplicate(int fd) { return ::_dup(fd); }
+
 std::string FollowSymbolicLinks(const std::string& path) { return path; }
 
 PathFacts Inspect(const std::string& path) {

@@ -1,9 +1,12 @@
-# Install step (cmake --install, cpack) of the native build: the Debian package's
-# documentation, compressed with gzip -n so that no name or time goes into it:
-#   share/man/man1/vandrel-cli.1.gz     the man page, docs/vandrel-cli.1 with the version in;
-#   share/doc/vandrel-cli/changelog.gz  CHANGELOG.md in Debian's changelog format.
-# Expects VANDREL_MAN_PAGE (the configured page), VANDREL_CHANGELOG (CHANGELOG.md),
-# VANDREL_PACKAGE, VANDREL_MAINTAINER and VANDREL_WORK (a directory for the files made).
+# Install step (cmake --install, cpack) of a package's documentation, compressed with
+# gzip -n so that no name or time goes into it:
+#   share/man/man1/NAME.1.gz                     each of VANDREL_MAN_PAGES (configured pages);
+# and only in the Debian package (VANDREL_DEBIAN_PACKAGE, which cpack sets), Debian's own:
+#   share/doc/VANDREL_PACKAGE/changelog.gz       CHANGELOG.md in Debian's changelog format;
+#   share/doc/VANDREL_PACKAGE/copyright          docs/copyright, in Debian's copyright format;
+#   share/lintian/overrides/VANDREL_PACKAGE      VANDREL_LINTIAN_OVERRIDES, when set.
+# Expects VANDREL_CHANGELOG (CHANGELOG.md), VANDREL_COPYRIGHT, VANDREL_PACKAGE,
+# VANDREL_MAINTAINER and VANDREL_WORK (a directory for the files made).
 
 # CHANGELOG.md: a heading "## VERSION (YYYY-MM-DD)" per release, entries starting with "- "
 # and continued on lines indented by two blanks. Anything else is left out.
@@ -29,14 +32,31 @@ function(vandrel_debian_changelog markdown output)
     file(WRITE ${output} "${debian}${trailer}")
 endfunction()
 
-function(vandrel_install_gzipped source destination name)
+# As install(FILES) does it, so that the file is in the install manifest too (macros: a
+# function would add it to a manifest of its own scope).
+macro(vandrel_install_file source destination name)
+    file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${destination}" TYPE FILE RENAME ${name}
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ FILES ${source})
+endmacro()
+
+macro(vandrel_install_gzipped source destination name)
     execute_process(COMMAND gzip -n -9 -c ${source}
         OUTPUT_FILE ${VANDREL_WORK}/${name}
         COMMAND_ERROR_IS_FATAL ANY)
-    file(INSTALL ${VANDREL_WORK}/${name} DESTINATION "${CMAKE_INSTALL_PREFIX}/${destination}"
-        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-endfunction()
+    vandrel_install_file(${VANDREL_WORK}/${name} ${destination} ${name})
+endmacro()
 
-vandrel_debian_changelog(${VANDREL_CHANGELOG} ${VANDREL_WORK}/changelog)
-vandrel_install_gzipped(${VANDREL_WORK}/changelog share/doc/${VANDREL_PACKAGE} changelog.gz)
-vandrel_install_gzipped(${VANDREL_MAN_PAGE} share/man/man1 vandrel-cli.1.gz)
+foreach(page IN LISTS VANDREL_MAN_PAGES)
+    get_filename_component(name ${page} NAME)
+    vandrel_install_gzipped(${page} share/man/man1 ${name}.gz)
+endforeach()
+if(VANDREL_DEBIAN_PACKAGE)
+    set(doc share/doc/${VANDREL_PACKAGE})
+    vandrel_debian_changelog(${VANDREL_CHANGELOG} ${VANDREL_WORK}/changelog)
+    vandrel_install_gzipped(${VANDREL_WORK}/changelog ${doc} changelog.gz)
+    vandrel_install_file(${VANDREL_COPYRIGHT} ${doc} copyright)
+    if(VANDREL_LINTIAN_OVERRIDES)
+        vandrel_install_file(${VANDREL_LINTIAN_OVERRIDES} share/lintian/overrides
+            ${VANDREL_PACKAGE})
+    endif()
+endif()

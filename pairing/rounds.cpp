@@ -1,7 +1,9 @@
 #include "rounds.h"
 
 #include <algorithm>
+#include <tuple>
 
+#include "by_score.h"
 #include "exhaustive.h"
 #include "matching.h"
 
@@ -67,6 +69,19 @@ public:
         return may;
     }
 
+    // The pairs that need a host in a round that keeps rule 1.
+    [[nodiscard]] std::size_t FewestNeedHost() const {
+        if (HostsMeetHosts()) {
+            return 0;
+        }
+        const std::size_t others = PlayerCount() - hosts_ - (Odd() ? 1 : 0);
+        return (others - hosts_) / 2;
+    }
+
+    // Each player's hosting balance against the hosts' mean: 0 below, 1 on it (and every
+    // player who cannot host), 2 above.
+    [[nodiscard]] std::vector<std::uint8_t> HostingSides() const;
+
     [[nodiscard]] GroupGraph Graph(const std::vector<std::uint8_t>& sitters, HostingTier tier,
                                    bool avoidMet) const;
 
@@ -125,19 +140,27 @@ bool Field::GroupsMeet(std::uint8_t a, std::uint8_t b, HostingTier tier) const {
     return !(tier == HostingTier::kAll && HostsMeetHosts() && hostSide == 2);
 }
 
-GroupGraph Field::Graph(const std::vector<std::uint8_t>& sitters, HostingTier tier,
-                        bool avoidMet) const {
+std::vector<std::uint8_t> Field::HostingSides() const {
     // Balance against mean, as balance * hosts against the sum: no fractions.
     std::int64_t sum = 0;
     for (Vertex v = 0; v < PlayerCount(); ++v) {
         sum += canHost_[v] ? Balance(v) : 0;
     }
     const auto hosts = static_cast<std::int64_t>(hosts_);
-    std::vector<std::uint8_t> groups(VertexCount(), kSitOutGroup);
+    std::vector<std::uint8_t> sides(PlayerCount());
     for (Vertex v = 0; v < PlayerCount(); ++v) {
         const std::int64_t scaled = Balance(v) * hosts;
-        const int side = !canHost_[v] || scaled == sum ? 1 : scaled < sum ? 0 : 2;
-        groups[v] = GroupOf(canHost_[v], sitters[v] != 0, side);
+        sides[v] = !canHost_[v] || scaled == sum ? 1 : scaled < sum ? 0 : 2;
+    }
+    return sides;
+}
+
+GroupGraph Field::Graph(const std::vector<std::uint8_t>& sitters, HostingTier tier,
+                        bool avoidMet) const {
+    const std::vector<std::uint8_t> sides = HostingSides();
+    std::vector<std::uint8_t> groups(VertexCount(), kSitOutGroup);
+    for (Vertex v = 0; v < PlayerCount(); ++v) {
+        groups[v] = GroupOf(canHost_[v], sitters[v] != 0, sides[v]);
     }
     GroupGraph graph(std::move(groups));
     for (std::uint8_t a = 0; a < kSitOutGroup; ++a) {
@@ -351,11 +374,24 @@ bool NextKeepsHostingInLine(Field field, const Mates& mates, const Round& round)
         MaximumMatching(field.Graph(field.DueToSitOut(), HostingTier::kHostPairs, true), any));
 }
 
+// The pairs of a round by score as a table is read: the highest score first.
+void SortByScore(const Scores& scores, std::vector<RoundPair>& pairs) {
+    const auto key = [&](const RoundPair& pair) {
+        const std::int64_t a = scores.points[pair.host];
+        const std::int64_t b = scores.points[pair.guest];
+        return std::tuple(-std::max(a, b), -std::min(a, b),
+                          std::min(scores.places[pair.host], scores.places[pair.guest]),
+                          std::min(pair.host, pair.guest));
+    };
+    std::sort(pairs.begin(), pairs.end(),
+              [&](const RoundPair& a, const RoundPair& b) { return key(a) < key(b); });
+}
+
 // Who hosts a pair of two hosts level in balance and times hosted is the seed's choice; in a
 // small field it is also made so that the next round can keep hosting in line where a few
 // tries find such a choice. When everyone hosts, every second round starts all level, and
 // the round after it must then pair those who hosted with those who did not.
-Round Arrange(const Field& field, const Mates& mates, SeededRandom& random) {
+Round Arrange(const Field& field, const Mates& mates, const Scores* scores, SeededRandom& random) {
     Oriented oriented = Orient(field, mates, random);
     Round& round = oriented.round;
     if (field.HostsMeetHosts() && field.VertexCount() <= kMostLookAheadVertices &&
@@ -377,32 +413,123 @@ Round Arrange(const Field& field, const Mates& mates, SeededRandom& random) {
         }
         return pair.needsHost;
     });
-    random.Shuffle(std::span(round.pairs));
-    random.Shuffle(std::span(needHost));
+    if (scores != nullptr) {
+        SortByScore(*scores, round.pairs);
+        SortByScore(*scores, needHost);
+    } else {
+        random.Shuffle(std::span(round.pairs));
+        random.Shuffle(std::span(needHost));
+    }
     round.pairs.insert(round.pairs.end(), needHost.begin(), needHost.end());
     return std::move(round);
+}
+
+// --- Rounds by score (by_score.h), and rounds with pairs that need a host allowed.
+
+// What the round by score needs of each player: their score and place, or all level when
+// the round is at random and only rules give way.
+std::vector<ScorePlayer> ScorePlayers(const Field& field, const Scores* scores) {
+    const std::vector<std::uint8_t> sides = field.HostingSides();
+    const std::vector<std::uint8_t> due = field.DueToSitOut();
+    std::vector<ScorePlayer> players(field.PlayerCount());
+    for (Vertex v = 0; v < field.PlayerCount(); ++v) {
+        ScorePlayer& player = players[v];
+        if (scores != nullptr) {
+            player.score = scores->points[v];
+            player.place = scores->places[v];
+        }
+        player.canHost = field.CanHost(v);
+        player.hostingSide = sides[v];
+        player.sitOut = !field.MaySitOut(v) ? SitOut::kNo
+                        : due[v] != 0       ? SitOut::kDue
+                                            : SitOut::kAgain;
+    }
+    return players;
+}
+
+// A round keeping rules 1-3 (the matcher finds one whenever there is one), for the round by
+// score to weigh its pairs beside the nearest in score.
+Mates Witness(const Field& field, SeededRandom& random) {
+    Mates mates =
+        MaximumMatching(field.Graph(field.DueToSitOut(), HostingTier::kAny, true), random);
+    return Perfect(mates) ? mates : Mates{};
+}
+
+ScoreRound Cheapest(const Field& field, const Scores* scores, const ScoreRules& rules,
+                    const Mates& witness, SeededRandom& random) {
+    const std::vector<ScorePlayer> players = ScorePlayers(field, scores);
+    return PairByScore(players, field.PastRounds().met, rules, random.Next(), witness);
+}
+
+std::size_t NeedHostPairs(const Field& field, const Mates& mates) {
+    std::size_t count = 0;
+    for (Vertex v = 0; v < field.PlayerCount(); ++v) {
+        const Vertex u = mates[v];
+        count += u > v && u < field.PlayerCount() && !field.CanHost(u) && !field.CanHost(v);
+    }
+    return count;
 }
 
 }  // namespace
 
 NextRoundResult NextRound(const std::vector<bool>& canHost, Past past, std::uint32_t seed,
-                          bool allowRepeats) {
+                          const RoundRules& rules) {
     NextRoundResult result;
     const Field field(canHost, std::move(past));
     SeededRandom random(seed);
+    const Scores* scores = rules.byScore ? &*rules.byScore : nullptr;
 
-    Mates mates = KeepingRules(field, random);
+    Mates mates;
+    if (scores != nullptr) {
+        const Mates witness = Witness(field, random);
+        if (!witness.empty()) {
+            mates = Cheapest(field, scores, {}, witness, random).mates;
+        }
+    } else {
+        mates = KeepingRules(field, random);
+    }
     if (!mates.empty() || canHost.empty()) {
         result.found = true;
-        result.round = Arrange(field, mates, random);
+        result.round = Arrange(field, mates, scores, random);
         return result;
     }
-    const Chosen chosen = WithRepeats(field, random);
-    result.found = allowRepeats;
-    result.round = Arrange(field, chosen.mates, random);
+
+    // No round keeps rules 1-3. The two ways out: pairs that need a host beyond the fewest,
+    // or repeats. The first is weighed with draws of its own, so that the round with repeats
+    // stays the one it has always been for the seed.
+    ScoreRules needHostRules;
+    needHostRules.allowNeedHost = true;
+    SeededRandom aside(~std::uint64_t{seed});
+    const ScoreRound needHost = Cheapest(field, scores, needHostRules, {}, aside);
+    if (!needHost.mates.empty()) {
+        result.extraNeedHost = NeedHostPairs(field, needHost.mates) - field.FewestNeedHost();
+        if (rules.allowNeedHost) {
+            result.found = true;
+            result.round = Arrange(field, needHost.mates, scores, random);
+            return result;
+        }
+    }
+    Chosen chosen = WithRepeats(field, random);
+    if (scores != nullptr) {
+        ScoreRules repeatRules;
+        repeatRules.allowRepeats = true;
+        const ScoreRound byScore = Cheapest(field, scores, repeatRules, chosen.mates, random);
+        if (!byScore.mates.empty()) {
+            chosen = {byScore.mates, byScore.repeatedPairs, byScore.repeatedFreeRounds};
+        }
+    }
+    result.found = rules.allowRepeats;
+    result.round = Arrange(field, chosen.mates, scores, random);
     result.round.repeatedPairs = chosen.repeatedPairs;
     result.round.repeatedFreeRounds = chosen.repeatedFreeRounds;
     return result;
+}
+
+NextRoundResult NextRound(const std::vector<bool>& canHost, Past past, std::uint32_t seed,
+                          bool allowRepeats) {
+    RoundRules rules;
+    rules.allowRepeats = allowRepeats;
+    return NextRound(canHost, std::move(past), seed, rules);
 }
 
 }  // namespace vandrel::pairing

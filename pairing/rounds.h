@@ -16,8 +16,9 @@
 //  2. no pair of an earlier round again, in either order;
 //  3. the free round to a player with the fewest free rounds so far, among the players who
 //     can sit out without adding a pair that needs a host.
-// Among the rounds that keep them: one after which another such round still exists; then
-// hosting shared (hosted minus guested kept within one of zero); then the seed chooses.
+// Among the rounds that keep them, at random: one after which another such round still
+// exists; then hosting shared (hosted minus guested kept within one of zero); then the seed
+// chooses. By score: the order of by_score.h.
 namespace vandrel::pairing {
 
 // What the earlier rounds say about one player.
@@ -56,6 +57,28 @@ struct NextRoundResult {
     // best round, with repeats, and its counts say what it would repeat.
     bool found = false;
     Round round;
+    // When no round keeps rules 1-3: how many pairs beyond the fewest would need a host in
+    // the round that lets rule 1 give way instead (allowNeedHost), or nothing when no such
+    // round keeps rules 2 and 3 either.
+    std::optional<std::size_t> extraNeedHost;
+};
+
+// The standings, for a round by score: per player, their points in the smallest unit of the
+// points in use, and their place (0 at the top; players level on every tie-break share one).
+struct Scores {
+    std::vector<std::int64_t> points;
+    std::vector<std::uint32_t> places;
+};
+
+struct RoundRules {
+    // Rules 2 and 3 give way when no round keeps them: the fewest repeated pairs first, then
+    // the fewest repeated free rounds.
+    bool allowRepeats = false;
+    // Rule 1 gives way to rules 2 and 3 when no round keeps all three: the round with no
+    // repeat and the fewest pairs that need a host. Tried before allowRepeats.
+    bool allowNeedHost = false;
+    // Paired by score (by_score.h) instead of at random, when given.
+    std::optional<Scores> byScore;
 };
 
 // Builds the next round for the players of the roster (`canHost` holds one entry per
@@ -63,6 +86,8 @@ struct NextRoundResult {
 // `seed`. With `allowRepeats`, rules 2 and 3 give way: the fewest repeated pairs first,
 // then the fewest repeated free rounds. The same arguments give the same round on every
 // platform.
+NextRoundResult NextRound(const std::vector<bool>& canHost, Past past, std::uint32_t seed,
+                          const RoundRules& rules);
 NextRoundResult NextRound(const std::vector<bool>& canHost, Past past, std::uint32_t seed,
                           bool allowRepeats);
 

@@ -9,6 +9,7 @@
 #include "formats.h"
 #include "intake.h"
 #include "line_splitter.h"
+#include "pairings.h"
 #include "utf8.h"
 #include "utf8_encode.h"
 
@@ -388,6 +389,23 @@ std::string ReadCsv(std::string_view text, EarlierRound& round) {
     return {};
 }
 
+// The seed of a json round: digits only, within a seed's range; else none, which a round
+// that does not say how it was drawn is as well.
+std::optional<std::uint32_t> SeedOf(const Json* seed) {
+    if (seed == nullptr || seed->kind != Json::Kind::kNumber || seed->text.empty() ||
+        seed->text.size() > 10 || seed->text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (const char digit : seed->text) {
+        value = value * 10 + static_cast<std::uint64_t>(digit - '0');
+    }
+    if (value > kMaxSeed) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
 // A pair's "result": "host", "guest", "draw", null or absent.
 std::optional<Result> JsonResult(const Json* result) {
     if (result == nullptr || result->kind == Json::Kind::kNull) {
@@ -430,6 +448,7 @@ std::string ReadJsonRound(const Json& root, EarlierRound& round) {
     } else if (free != nullptr && free->kind != Json::Kind::kNull) {
         return "expected \"free_round\" as a name or null";
     }
+    round.seed = SeedOf(root.Member("seed"));
     return {};
 }
 
@@ -564,6 +583,7 @@ std::string ReadTourney(const Json& root, History& history) {
         }
     }
     history.roster = std::move(names);
+    history.tourneyFile = true;
     for (EarlierRound& round : read) {
         history.rounds.push_back(std::move(round));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,6 +32,7 @@ using Record = std::vector<Reading>;
 
 struct EarlierRound {
     std::vector<Record> records;
+    std::optional<std::uint32_t> seed;  // the seed a json round gives; text and csv give none
 };
 
 // A player's name corrected between rounds: `from` is `to` in the rounds before round
@@ -51,6 +53,7 @@ struct History {
     std::optional<PointScheme> points;  // a tourney file's points; else absent
     std::vector<Rename> renames;        // a tourney file's renames, applied to its rounds
     std::size_t textRounds = 0;         // rounds read from text, which carries no results
+    bool tourneyFile = false;           // a tourney file was read into it, not only rounds
 };
 
 // Reads the rounds in `text` and appends them to `history`: a round in any of the formats

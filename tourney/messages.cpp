@@ -24,6 +24,19 @@ std::string Repeats(std::size_t repeatedPairs, std::size_t repeatedFreeRounds) {
     return text;
 }
 
+// "A, B, C" with at most five of `items`, then ", and 3 more".
+std::string FewOf(const std::vector<std::string>& items) {
+    constexpr std::size_t kNamed = 5;
+    std::string text;
+    for (std::size_t k = 0; k < items.size() && k < kNamed; ++k) {
+        text += (k == 0 ? "" : ", ") + items[k];
+    }
+    if (items.size() > kNamed) {
+        text += ", and " + std::to_string(items.size() - kNamed) + " more";
+    }
+    return text;
+}
+
 }  // namespace
 
 namespace messages {
@@ -45,9 +58,18 @@ Message DuplicatePlayers() {
 
 Message GenerateFirst() { return {"Error!", std::string(kGenerateFirst)}; }
 
-std::string NoRoundAvoids(std::size_t repeatedPairs, std::size_t repeatedFreeRounds) {
-    return "no draw avoids every earlier pairing and free round: the best draw would repeat " +
-           Repeats(repeatedPairs, repeatedFreeRounds);
+std::string NoRoundAvoids(std::size_t repeatedPairs, std::size_t repeatedFreeRounds,
+                          std::optional<std::size_t> extraNeedHost) {
+    std::string text =
+        "no draw avoids every earlier pairing and free round: the best draw would repeat " +
+        Repeats(repeatedPairs, repeatedFreeRounds) + " (--allow-repeats takes it); ";
+    if (extraNeedHost.has_value()) {
+        text += "one with " + Count(*extraNeedHost, "more pair", "more pairs") +
+                " that need a host repeats nothing (--allow-need-host takes it)";
+    } else {
+        text += "pairs that need a host would not avoid every repeat either (--allow-need-host)";
+    }
+    return text;
 }
 
 std::string RoundRepeats(std::size_t repeatedPairs, std::size_t repeatedFreeRounds) {
@@ -55,19 +77,22 @@ std::string RoundRepeats(std::size_t repeatedPairs, std::size_t repeatedFreeRoun
            Repeats(repeatedPairs, repeatedFreeRounds);
 }
 
-std::string NamesOffRoster(std::span<const std::string> names) {
-    constexpr std::size_t kNamed = 5;
+std::string RoundNeedsHosts(std::size_t extraNeedHost) {
+    return "no draw avoids every earlier pairing and free round with the fewest pairs that need "
+           "a host: this one has " +
+           Count(extraNeedHost, "more pair", "more pairs") + " that need a host";
+}
+
+std::string NamesOffRoster(const std::vector<std::string>& names) {
     const std::size_t count = names.size();
-    std::string text = Count(count, "name", "names") + " of the earlier rounds " +
-                       (count == 1 ? "is" : "are") + " not on the roster and " +
-                       (count == 1 ? "was" : "were") + " left out: ";
-    for (std::size_t i = 0; i < std::min(count, kNamed); ++i) {
-        text += (i == 0 ? "\"" : ", \"") + names[i] + "\"";
+    std::vector<std::string> quoted;
+    quoted.reserve(count);
+    for (const std::string& name : names) {
+        quoted.push_back("\"" + name + "\"");
     }
-    if (count > kNamed) {
-        text += " and " + std::to_string(count - kNamed) + " more";
-    }
-    return text;
+    return Count(count, "name", "names") + " of the earlier rounds " + (count == 1 ? "is" : "are") +
+           " not on the roster and " + (count == 1 ? "was" : "were") +
+           " left out: " + FewOf(quoted);
 }
 
 std::string TextRoundsCarryNoResults(std::size_t textRounds) {
@@ -81,6 +106,20 @@ std::string UnsettledRecords(std::size_t count) {
            (count == 1 ? "reads" : "read") + " more than one way (a name holds \" vs. \") and " +
            (count == 1 ? "was" : "were") +
            " left out: give the roster, or the rounds as csv or json";
+}
+
+std::string SameAsRound(std::size_t round) {
+    return "it pairs the players exactly as round " + std::to_string(round) + " did";
+}
+
+std::string NotOnList(const std::vector<std::string>& names) {
+    return Count(names.size(), "name is", "names are") +
+           " not on the list of players: " + FewOf(names);
+}
+
+std::string BreaksHostRule(const std::vector<std::string>& pairs) {
+    return Count(pairs.size(), "pair breaks", "pairs break") +
+           " the host rule (a host who cannot host, or a wrong \"(need a host)\"): " + FewOf(pairs);
 }
 
 }  // namespace messages

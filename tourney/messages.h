@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Every message that the front ends show a user, in one place. Texts break their lines
 // with LF; a front end renders them (CR LF and UTF-16 in a box, a prefix on standard error,
@@ -40,20 +41,36 @@ Message TooFewNames();
 Message DuplicatePlayers();
 Message GenerateFirst();
 
-// No later round avoids every earlier pairing and free round: what the best round would
-// repeat.
-std::string NoRoundAvoids(std::size_t repeatedPairs, std::size_t repeatedFreeRounds);
+// No later round avoids every earlier pairing and free round: the two ways out and what
+// each costs, what the best round would repeat and how many more pairs would need a host in
+// the best round that repeats nothing (absent: there is none).
+std::string NoRoundAvoids(std::size_t repeatedPairs, std::size_t repeatedFreeRounds,
+                          std::optional<std::size_t> extraNeedHost);
 // A round taken with repeats, which the organiser allowed.
 std::string RoundRepeats(std::size_t repeatedPairs, std::size_t repeatedFreeRounds);
+// A round taken with more pairs that need a host than the roster needs, which the organiser
+// allowed.
+std::string RoundNeedsHosts(std::size_t extraNeedHost);
 // Names of the earlier rounds that are not on the roster: the count, then at most five
 // of them in quotes, in the order first met, and how many more.
-std::string NamesOffRoster(std::span<const std::string> names);
+std::string NamesOffRoster(const std::vector<std::string>& names);
 // Text rounds among the earlier rounds of the standings.
 std::string TextRoundsCarryNoResults(std::size_t textRounds);
 // Records of the earlier rounds that read more than one way and were left out.
 std::string UnsettledRecords(std::size_t count);
 inline constexpr std::string_view kNoNameOnRoster =
     "no name of the earlier rounds is on the roster: is it the same tourney?";
+
+// An opened file, checked before its round joins the tourney.
+inline constexpr std::string_view kNoPairs = "it holds no pairs";
+// The opened round pairs exactly as round `round` of the tourney did.
+std::string SameAsRound(std::size_t round);
+// Names of the opened round that are not on the list of players: at most five named, then
+// how many more.
+std::string NotOnList(const std::vector<std::string>& names);
+// Pairs of the opened round whose host cannot host, or whose "(need a host)" mark is wrong
+// for the list: at most five named, then how many more.
+std::string BreaksHostRule(const std::vector<std::string>& pairs);
 
 }  // namespace messages
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -14,6 +15,9 @@
 namespace vandrel::tourney {
 
 using Match = draw::Match;
+
+// Seeds are the 32-bit numbers the engine's generator takes; every front end offers them all.
+inline constexpr std::uint32_t kMaxSeed = std::numeric_limits<std::uint32_t>::max();
 
 class Pairings {
 public:

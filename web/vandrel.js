@@ -6,31 +6,34 @@
 'use strict';
 
 (() => {
-    // The engine's outcomes and result slots (web/vandrel_web.cpp).
-    const DONE = 0;
-    const NO_ROUND_AVOIDS = 3;
-    const SLOT = {message: 0, text: 1, json: 2, warning: 3, notice: 4};
-    const FORMAT = {text: 0, csv: 1};
+    // Rounds travel to the engine and back NUL-separated (web/vandrel_web.cpp).
     const SEPARATOR = '\0';
 
     const STORAGE_KEY = 'vandrel.tourney';
-    const MAX_SEED = 4294967295;
+    // Changes with every write of the tourney, so that a tab sees another tab's write.
+    const REVISION_KEY = 'vandrel.revision';
+    // The rounds the browser refused to store, remembered for the next visit.
+    const REFUSED_KEY = 'vandrel.refused';
     // Rounds up to this many matches have their list built at once; bigger ones when shown
     // or printed, so that a draw of thousands of names is not slowed by their layout.
     const EAGER_MATCHES = 1000;
     // The Pairings box shows this many lines of a bigger round until asked for all: laying
     // out 50,000 lines takes the browser seconds.
     const SHOWN_LINES = 2000;
+    // A roster this long (about 2,000 names) takes the engine long enough that the page
+    // first shows it is working.
+    const SLOW_ROSTER = 40_000;
 
     const GENERATE_FIRST = 'Please generate the pairings first!';
     const NO_ENGINE = 'Vandrel cannot run in this browser: ';
-    const BAD_SEED = 'The seed must be a whole number from 0 to 4294967295. Clear it for a random draw.';
+    const badSeed = (maxSeed) => `The seed must be a whole number from 0 to ${maxSeed}. Clear it for a random draw.`;
     const COPY_REFUSED =
         'The browser did not let Vandrel use the clipboard. Select the pairings and copy them yourself.';
     const ALLOW_REPEATS_HINT = 'Tick Allow repeats to take the round with the fewest rematches.';
     const STORAGE_REFUSED =
         'The browser did not let Vandrel keep this tourney (its storage is full or turned off), so a reload ' +
         'loses it. Save tourney keeps it in a file.';
+    const CHANGED_ELSEWHERE = 'The tourney was changed in another tab or window: this page now shows it as it stands.';
 
     const byId = (id) => document.getElementById(id);
     const players = byId('players');
@@ -45,16 +48,39 @@
     const roundList = byId('rounds');
     const noRounds = byId('no-rounds');
     const openFile = byId('open-file');
+    const redoButton = byId('redo');
+    const undoneNote = byId('undone-note');
+    const drawButtons = [byId('generate'), byId('next-round')];
 
-    // A rejected promise, should the engine not start (no WebAssembly, say).
-    const engine = (async () => startVandrelEngine())();
     const encoder = new TextEncoder();
     const decoder = new TextDecoder();
+    // What the engine tells the page before any call: its outcomes, result slots, formats
+    // and the seed limit.
+    let contract = null;
+    // A rejected promise, should the engine not start (no WebAssembly, say).
+    const engine = (async () => {
+        const module = await startVandrelEngine();
+        const data = module._vandrel_contract_data();
+        contract = JSON.parse(decoder.decode(module.HEAPU8.subarray(data, data + module._vandrel_contract_size())));
+        seedBox.max = String(contract.maxSeed);
+        return module;
+    })();
 
     // The tourney: its rounds in order, each {seed (null when a file did not say), json,
     // text (the pairing lines, LF-ended), drawnFrom (the Players text it was drawn from,
-    // null when not known), parsed json, and how the Rounds list shows it}.
+    // null when not known), parsed json}.
     let rounds = [];
+    // Rounds taken back by Undo, the last one last: Redo brings them back until the next
+    // draw.
+    let undone = [];
+    // How the Rounds list shows each round: {expanded, list, listBuilt, showAll}.
+    const views = new WeakMap();
+    const viewOf = (round) => {
+        if (!views.has(round)) {
+            views.set(round, {expanded: null, list: null, listBuilt: false, showAll: false});
+        }
+        return views.get(round);
+    };
 
     function say(...lines) {
         message.textContent = lines.filter((line) => line).join('\n');
@@ -94,7 +120,8 @@
         }
     }
 
-    function slot(module, which) {
+    function slot(module, name) {
+        const which = contract.slots[name];
         const data = module._vandrel_result_data(which);
         const size = module._vandrel_result_size(which);
         return decoder.decode(module.HEAPU8.subarray(data, data + size));
@@ -103,67 +130,53 @@
     function drawIn(module, roster, earlier, seed, repeats) {
         const outcome = withInputs(module, [roster, earlier.join(SEPARATOR)],
                                    (r, rSize, e, eSize) => module._vandrel_generate(r, rSize, e, eSize, seed, repeats ? 1 : 0));
-        const read = (which) => slot(module, which);
+        const read = (name) => slot(module, name);
         return {
             outcome,
-            message: read(SLOT.message).trimEnd(),
-            text: read(SLOT.text),
-            json: read(SLOT.json),
-            warning: read(SLOT.warning),
-            notice: read(SLOT.notice),
+            message: read('message').trimEnd(),
+            text: read('text'),
+            json: read('json'),
+            warning: read('warning'),
+            notice: read('notice'),
         };
     }
 
     function convertIn(module, json, format) {
         withInputs(module, [json], (j, jSize) => module._vandrel_convert(j, jSize, format));
-        return slot(module, SLOT.text);
+        return slot(module, 'text');
     }
 
-    // The seeds that a tourney file or a json round names, by round; NaN where unknown.
-    function seedsOf(bytes) {
-        const valid = (seed) => (Number.isInteger(seed) && seed >= 0 && seed <= MAX_SEED ? seed : NaN);
-        try {
-            const read = JSON.parse(decoder.decode(bytes).replace(/^\uFEFF/, ''));
-            if (read && Array.isArray(read.rounds)) {
-                return read.rounds.map((round) => valid(round && round.seed));
-            }
-            return read && Array.isArray(read.pairs) ? [valid(read.seed)] : [];
-        } catch {
-            return [];
-        }
-    }
-
-    // Reads an opened file's rounds: {error} or {rounds: [{seed, json, text}]}.
+    // Reads an opened file, checked against the Players and the rounds so far: {error} or
+    // {tourney (whether it replaces the tourney), roster, rounds: [{seed, json, text}],
+    // sameAs and warning (what to ask about before a round joins)}.
     function openIn(module, bytes) {
-        const seeds = Float64Array.from(seedsOf(bytes));
-        const seedAddress = module._malloc(Math.max(seeds.byteLength, 8));
-        try {
-            module.HEAPF64.set(seeds, seedAddress / 8);
-            const outcome = withInputs(module, [bytes], (f, fSize) => module._vandrel_open(f, fSize, seedAddress, seeds.length));
-            if (outcome !== DONE) {
-                return {error: slot(module, SLOT.message)};
-            }
-        } finally {
-            module._free(seedAddress);
+        const outcome = withInputs(module, [bytes, players.value, rounds.map((round) => round.json).join(SEPARATOR)],
+                                   (f, fSize, r, rSize, e, eSize) => module._vandrel_open(f, fSize, r, rSize, e, eSize));
+        if (outcome !== contract.outcomes.done) {
+            return {error: slot(module, 'message')};
         }
-        const texts = slot(module, SLOT.text).split(SEPARATOR);
-        const jsons = slot(module, SLOT.json).split(SEPARATOR);
+        const texts = slot(module, 'text').split(SEPARATOR);
+        const seeds = slot(module, 'seeds').split(SEPARATOR);
         return {
-            rounds: jsons.map((json, k) => ({seed: Number.isNaN(seeds[k] ?? NaN) ? null : seeds[k], json, text: texts[k]})),
+            tourney: slot(module, 'kind') === contract.tourneyKind,
+            roster: slot(module, 'roster'),
+            sameAs: slot(module, 'sameAs'),
+            warning: slot(module, 'warning'),
+            rounds: slot(module, 'json').split(SEPARATOR)
+                .map((json, k) => ({seed: seeds[k] === '' ? null : Number(seeds[k]), json, text: texts[k]})),
         };
     }
 
     function tourneyFileIn(module) {
         withInputs(module, [players.value, rounds.map((round) => round.json).join(SEPARATOR)],
                    (r, rSize, j, jSize) => module._vandrel_save(r, rSize, j, jSize));
-        return slot(module, SLOT.text);
+        return slot(module, 'text');
     }
 
     // ---- Rounds -----------------------------------------------------------------------
 
     function makeRound({seed, json, text, drawnFrom}) {
-        return {seed, json, text, drawnFrom, parsed: JSON.parse(json), expanded: null, list: null, listBuilt: false,
-                showAll: false};
+        return {seed, json, text, drawnFrom, parsed: JSON.parse(json)};
     }
 
     function count(number, one, many) {
@@ -205,15 +218,16 @@
             items.push(item);
         }
         list.replaceChildren(...items);
-        round.listBuilt = true;
+        viewOf(round).listBuilt = true;
     }
 
     // `expanded` is true or false once the organiser chose; 'auto' while the round is open
     // only for being the latest, which it stops being at the next round.
     function renderRound(round, number, isLatest) {
         const matches = round.parsed.pairs.length;
-        if (round.expanded === null || (!isLatest && round.expanded === 'auto')) {
-            round.expanded = isLatest && matches <= EAGER_MATCHES ? 'auto' : false;
+        const view = viewOf(round);
+        if (view.expanded === null || (!isLatest && view.expanded === 'auto')) {
+            view.expanded = isLatest && matches <= EAGER_MATCHES ? 'auto' : false;
         }
         const item = document.createElement('li');
         item.className = 'round';
@@ -226,11 +240,11 @@
         heading.append(title, ' ', seed);
 
         // A round's list, once built, is kept: a round does not change.
-        round.list ??= document.createElement('ol');
-        const list = round.list;
+        view.list ??= document.createElement('ol');
+        const list = view.list;
         list.className = 'pairs';
         list.id = `round-${number}-pairs`;
-        if (!round.listBuilt && (round.expanded || matches <= EAGER_MATCHES)) {
+        if (!view.listBuilt && (view.expanded || matches <= EAGER_MATCHES)) {
             buildList(round, list);
         }
         const toggle = document.createElement('button');
@@ -238,16 +252,16 @@
         toggle.className = 'toggle';
         toggle.setAttribute('aria-controls', list.id);
         const show = (expanded) => {
-            round.expanded = expanded;
+            view.expanded = expanded;
             item.classList.toggle('collapsed', !expanded);
             toggle.setAttribute('aria-expanded', String(Boolean(expanded)));
             toggle.textContent = `${expanded ? 'Hide' : 'Show'} round ${number} (${count(matches, 'match', 'matches')})`;
-            if (expanded && !round.listBuilt) {
+            if (expanded && !view.listBuilt) {
                 buildList(round, list);
             }
         };
-        toggle.addEventListener('click', () => show(!round.expanded));
-        show(round.expanded);
+        toggle.addEventListener('click', () => show(!view.expanded));
+        show(view.expanded);
         item.append(heading, toggle, list);
         return item;
     }
@@ -267,7 +281,7 @@
     function showLatestPairings() {
         const round = latest();
         const text = round ? round.text : '';
-        const shown = round && !round.showAll ? firstLines(text, SHOWN_LINES) : text;
+        const shown = round && !viewOf(round).showAll ? firstLines(text, SHOWN_LINES) : text;
         pairings.value = shown;
         partNote.hidden = shown.length === text.length;
         showAll.hidden = partNote.hidden;
@@ -285,13 +299,18 @@
         const round = latest();
         showLatestPairings();
         seedUsed.textContent = round ? seedLine(round, rounds.length) : '';
+        const last = undone.at(-1);
+        undoneNote.hidden = !last;
+        undoneNote.textContent = last ? `Undone: round ${rounds.length + 1}, ` +
+            `${last.seed === null ? 'seed not known' : `seed ${last.seed}`}. Redo brings it back until the next draw.` : '';
+        redoButton.disabled = !last;
         markEditedRoster();
     }
 
     // Every list is printed in full: build those not built yet.
     function buildAllLists() {
         rounds.forEach((round, k) => {
-            if (!round.listBuilt) {
+            if (!viewOf(round).listBuilt) {
                 buildList(round, byId(`round-${k + 1}-pairs`));
             }
         });
@@ -305,57 +324,146 @@
 
     // ---- Storage ----------------------------------------------------------------------
 
-    let storeTimer = 0;
+    // The revision of the tourney that this page last wrote or read: another one in
+    // storage means another tab changed the tourney.
+    let revision = null;
+    // How many rounds the last stored tourney held, and the rounds the browser refused to
+    // store since ({from, to}, or null).
+    let storedRounds = 0;
+    let refused = null;
 
-    // Stores the tourney once the page has shown what changed and is idle: writing a big
-    // tourney takes a while. Leaving the page stores it at once.
-    function store() {
-        clearTimeout(storeTimer);
-        requestAnimationFrame(() => {
-            clearTimeout(storeTimer);
-            storeTimer = setTimeout(() => (window.requestIdleCallback || setTimeout)(storeNow, {timeout: 1000}), 0);
-        });
-    }
-
-    function storeNow() {
-        clearTimeout(storeTimer);
-        const saved = {
-            version: 1,
-            players: players.value,
-            // Whether each round was drawn from the Players text as it stands.
-            rounds: rounds.map(({seed, json, drawnFrom}) => ({seed, json, fromPlayers: drawnFrom === players.value})),
-        };
+    function tryStore(area, key, text) {
         try {
-            localStorage.setItem(STORAGE_KEY, JSON.stringify(saved));
+            area.setItem(key, text);
+            return true;
         } catch {
-            if (!message.textContent.includes(STORAGE_REFUSED)) {
-                say(message.textContent, STORAGE_REFUSED);
-            }
+            return false;
         }
     }
 
-    function readStored() {
+    function tryRemove(area, key) {
         try {
-            const text = localStorage.getItem(STORAGE_KEY);
-            return text ? JSON.parse(text) : null;
+            area.removeItem(key);
+        } catch {
+            // Storage turned off: there is nothing to remove.
+        }
+    }
+
+    function snapshot(revisionNow) {
+        return JSON.stringify({
+            version: 1,
+            revision: revisionNow,
+            players: players.value,
+            // Whether each round was drawn from the Players text as it stands.
+            rounds: rounds.map(({seed, json, drawnFrom}) => ({seed, json, fromPlayers: drawnFrom === players.value})),
+            undone: undone.map(({seed, json}) => ({seed, json})),
+        });
+    }
+
+    function refusedText(missing) {
+        const which = missing.from === missing.to ? `round ${missing.from}` : `rounds ${missing.from} to ${missing.to}`;
+        return `The browser did not store ${which}.`;
+    }
+
+    // Stores the tourney at once, so that another tab never draws from an older one.
+    function storeNow() {
+        clearTimeout(rosterCheck);
+        rosterCheck = 0;
+        const next = `${Date.now().toString(36)}-${freshSeed().toString(36)}`;
+        const text = snapshot(next);
+        if (tryStore(localStorage, STORAGE_KEY, text)) {
+            revision = next;
+            storedRounds = rounds.length;
+            tryStore(localStorage, REVISION_KEY, next);
+            if (refused) {
+                refused = null;
+                tryRemove(localStorage, REFUSED_KEY);
+                tryRemove(sessionStorage, STORAGE_KEY);
+            }
+            return;
+        }
+        const missing = rounds.length > storedRounds ? {from: storedRounds + 1, to: rounds.length} : null;
+        const news = !refused || JSON.stringify(missing) !== JSON.stringify(refused.missing);
+        refused = {missing};
+        // Remembered for a reload: the note where a small write still fits, and the whole
+        // tourney in this tab's own storage, which a reload of the tab keeps.
+        tryStore(localStorage, REFUSED_KEY, JSON.stringify(missing));
+        tryStore(sessionStorage, STORAGE_KEY, text);
+        if (news) {
+            say(message.textContent, missing ? refusedText(missing) : '', STORAGE_REFUSED);
+        }
+    }
+
+    function readStored(area) {
+        try {
+            const text = area.getItem(STORAGE_KEY);
+            const saved = text ? JSON.parse(text) : null;
+            return saved && saved.version === 1 ? saved : null;
+        } catch {
+            return null;
+        }
+    }
+
+    function storedRevision() {
+        try {
+            return localStorage.getItem(REVISION_KEY);
+        } catch {
+            return null;
+        }
+    }
+
+    // Shows the stored tourney `saved` (null: an empty one).
+    async function adopt(saved) {
+        const module = await engineOrSay();
+        if (!module) {
+            return;
+        }
+        players.value = String(saved?.players ?? '');
+        const asRound = ({seed, json, fromPlayers}) => makeRound({
+            seed, json, text: convertIn(module, json, contract.formats.text), drawnFrom: fromPlayers ? players.value : null,
+        });
+        rounds = Array.isArray(saved?.rounds) ? saved.rounds.map(asRound) : [];
+        undone = Array.isArray(saved?.undone) ? saved.undone.map(asRound) : [];
+        revision = saved?.revision ?? null;
+        renderRounds();
+    }
+
+    // What the browser refused to store before this visit, if anything.
+    function readRefused() {
+        try {
+            return JSON.parse(localStorage.getItem(REFUSED_KEY));
         } catch {
             return null;
         }
     }
 
     async function restore() {
-        const saved = readStored();
-        if (!saved || saved.version !== 1) {
+        const saved = readStored(localStorage);
+        const missing = readRefused();
+        const kept = missing ? readStored(sessionStorage) : null;
+        if (kept && kept.rounds.length > (saved?.rounds?.length ?? 0)) {
+            // This tab kept what the browser refused to store for good.
+            await adopt(kept);
+            storedRounds = saved?.rounds?.length ?? 0;
+            refused = {missing};
+            say(refusedText(missing), 'This tab still holds them, until it is closed: Save tourney first, to keep them ' +
+                'in a file.');
             return;
         }
-        players.value = String(saved.players ?? '');
-        const module = await engineOrSay();
-        if (module && Array.isArray(saved.rounds)) {
-            rounds = saved.rounds.map(({seed, json, fromPlayers}) => makeRound({
-                seed, json, text: convertIn(module, json, FORMAT.text), drawnFrom: fromPlayers ? players.value : null,
-            }));
+        await adopt(saved);
+        storedRounds = rounds.length;
+        if (missing) {
+            refused = {missing};
+            say(`${refusedText(missing)} They are lost, as the browser refused to store them before the page ` +
+                'was reloaded. Save tourney keeps the rounds shown in a file.');
         }
-        renderRounds();
+    }
+
+    // Another tab wrote the tourney: show it as it stands.
+    async function followOtherTab() {
+        await adopt(readStored(localStorage));
+        storedRounds = rounds.length;
+        say(CHANGED_ELSEWHERE);
     }
 
     // ---- Drawing ----------------------------------------------------------------------
@@ -370,7 +478,7 @@
         if (typed === '' && !seedBox.validity.badInput) {
             return freshSeed();
         }
-        if (!/^[0-9]+$/.test(typed) || Number(typed) > MAX_SEED) {
+        if (!/^[0-9]+$/.test(typed) || Number(typed) > contract.maxSeed) {
             return null;
         }
         return Number(typed);
@@ -378,12 +486,14 @@
 
     const dialog = byId('confirm');
 
-    // Asks in the page; resolves to whether the organiser agreed.
+    // Asks in the page; resolves to whether the organiser agreed. Cancel has the focus, so
+    // that Enter pressed twice clears or replaces nothing.
     function confirmInPage(question, yes) {
         byId('confirm-text').textContent = question;
         byId('confirm-yes').textContent = yes;
         dialog.returnValue = '';
         dialog.showModal();
+        byId('confirm-no').focus();
         return new Promise((resolve) => {
             dialog.addEventListener('close', () => resolve(dialog.returnValue === 'yes'), {once: true});
         });
@@ -395,44 +505,95 @@
         return count(rounds.length, 'round', 'rounds');
     }
 
-    // Brings the Pairings into view when they sit below the entry, on a narrow screen.
+    // On a narrow screen the Pairings sit below the entry: after a draw the page scrolls
+    // to the draw buttons, so that the new round shows below them and the next action is
+    // in reach.
     function showPairings() {
         if (matchMedia('(max-width: 47.99rem)').matches) {
-            byId('pairings').closest('section').scrollIntoView({block: 'start'});
+            byId('next-round').closest('.actions').scrollIntoView({block: 'start'});
+        }
+    }
+
+    const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+
+    // One draw, open or undo at a time: a click while one runs does nothing. A long one
+    // first shows `working` on the button it came from.
+    let busy = false;
+    async function exclusive(run) {
+        if (busy) {
+            return;
+        }
+        busy = true;
+        drawButtons.forEach((button) => button.setAttribute('aria-disabled', 'true'));
+        try {
+            await run();
+        } finally {
+            // Clicks that came while the engine ran are handled before the next frame.
+            await nextFrame();
+            drawButtons.forEach((button) => button.removeAttribute('aria-disabled'));
+            busy = false;
+        }
+    }
+
+    async function working(button, label, run) {
+        const shown = button.textContent;
+        button.textContent = label;
+        button.classList.add('working');
+        say(label);
+        try {
+            // Painted before the engine holds the page.
+            await nextFrame();
+            return run();
+        } finally {
+            button.textContent = shown;
+            button.classList.remove('working');
         }
     }
 
     // Draws round 1 (`next` false, or no rounds yet) or the round after the latest.
-    async function draw(next) {
-        const seed = chosenSeed();
-        if (seed === null) {
-            say(BAD_SEED);
-            return;
-        }
+    async function draw(next, button) {
         const module = await engineOrSay();
         if (!module) {
             return;
         }
+        const seed = chosenSeed();
+        if (seed === null) {
+            say(badSeed(contract.maxSeed));
+            return;
+        }
+        if (storedRevision() !== revision) {
+            await followOtherTab();
+            return;
+        }
         const later = next && rounds.length > 0;
         const earlier = later ? rounds.map((round) => round.json) : [];
-        const result = drawIn(module, players.value, earlier, seed, allowRepeats.checked);
-        if (result.outcome !== DONE) {
-            const hint = result.outcome === NO_ROUND_AVOIDS ? ALLOW_REPEATS_HINT : '';
+        const number = later ? rounds.length + 1 : 1;
+        const run = () => drawIn(module, players.value, earlier, seed, allowRepeats.checked);
+        const result = players.value.length > SLOW_ROSTER ?
+            await working(button, `Drawing round ${number}…`, run) : run();
+        if (result.outcome !== contract.outcomes.done) {
+            const hint = result.outcome === contract.outcomes.noRoundAvoids ? ALLOW_REPEATS_HINT : '';
             say(result.message, hint, result.warning, result.notice);
             return;
         }
         if (!later && rounds.length > 0 &&
             !(await confirmInPage(`Start a new tourney? Round 1 replaces the ${roundsSoFar()} drawn so far.`,
                                   'Start over'))) {
+            say('');
+            return;
+        }
+        if (storedRevision() !== revision) {
+            await followOtherTab();
             return;
         }
         const round = makeRound({seed, json: result.json, text: result.text, drawnFrom: players.value});
         rounds = later ? [...rounds, round] : [round];
+        undone = [];
         seedBox.value = '';
         renderRounds();
         say(roundSummary(round, rounds.length), result.warning, result.notice);
+        storeNow();
         showPairings();
-        store();
     }
 
     function undo() {
@@ -441,10 +602,27 @@
             return;
         }
         const removed = rounds.length;
+        const round = rounds.at(-1);
         rounds = rounds.slice(0, -1);
+        undone = [...undone, round];
         renderRounds();
-        say(`Removed round ${removed}.`, rounds.length > 0 ? `Round ${rounds.length} is the latest.` : 'No rounds left.');
-        store();
+        const seed = round.seed === null ? 'its seed not known' : `seed ${round.seed}`;
+        say(`Removed round ${removed} (${seed}). Redo brings it back.`,
+            rounds.length > 0 ? `Round ${rounds.length} is the latest.` : 'No rounds left.');
+        storeNow();
+    }
+
+    function redo() {
+        const round = undone.at(-1);
+        if (!round) {
+            say('There is no undone round to bring back.');
+            return;
+        }
+        undone = undone.slice(0, -1);
+        rounds = [...rounds, round];
+        renderRounds();
+        say(`Brought back round ${rounds.length}.`);
+        storeNow();
     }
 
     async function newTourney() {
@@ -452,11 +630,12 @@
             return;
         }
         rounds = [];
+        undone = [];
         players.value = '';
         seedBox.value = '';
         renderRounds();
         say('Started a new tourney.');
-        store();
+        storeNow();
     }
 
     // ---- Files and the clipboard -----------------------------------------------------
@@ -507,8 +686,8 @@
             return;
         }
         const number = rounds.length;
-        if (format === FORMAT.csv) {
-            download(`vandrel-round-${number}.csv`, convertIn(module, round.json, FORMAT.csv), 'text/csv');
+        if (format === 'csv') {
+            download(`vandrel-round-${number}.csv`, convertIn(module, round.json, contract.formats.csv), 'text/csv');
         } else {
             download(`vandrel-round-${number}.txt`, platformText(round.text), 'text/plain');
         }
@@ -527,19 +706,8 @@
         }
     }
 
-    function isTourneyFile(bytes) {
-        try {
-            return JSON.parse(decoder.decode(bytes).replace(/^\uFEFF/, '')).format === 'vandrel-tourney';
-        } catch {
-            return false;
-        }
-    }
-
-    function rosterOf(bytes) {
-        return JSON.parse(decoder.decode(bytes).replace(/^\uFEFF/, '')).roster.join('\n');
-    }
-
-    // A tourney file replaces the tourney; a round file adds its round after the others.
+    // A tourney file replaces the tourney; a round file adds its round after the others,
+    // once the organiser agreed to what it repeats or breaks.
     async function open(file) {
         const module = await engineOrSay();
         if (!module) {
@@ -551,60 +719,84 @@
             say(`${file.name} holds no tourney or round that Vandrel can read: ${read.error}.`);
             return;
         }
-        const wholeTourney = isTourneyFile(bytes);
-        if (wholeTourney && rounds.length > 0 &&
+        if (read.tourney && rounds.length > 0 &&
             !(await confirmInPage(`Open ${file.name}? It replaces the ${roundsSoFar()} drawn so far.`, 'Open'))) {
             return;
         }
-        if (wholeTourney) {
-            players.value = rosterOf(bytes);
+        const doubts = [read.sameAs, read.warning].filter((doubt) => doubt).join('\n');
+        if (!read.tourney && doubts &&
+            !(await confirmInPage(`${file.name}: ${doubts}\nAdd it as round ${rounds.length + 1} all the same?`,
+                                  'Add the round'))) {
+            say(`Did not open ${file.name}.`);
+            return;
+        }
+        if (read.tourney) {
+            players.value = read.roster;
         }
         const drawnFrom = players.value;
         const opened = read.rounds.map((round) => makeRound({...round, drawnFrom}));
-        rounds = wholeTourney ? opened : [...rounds, ...opened];
+        rounds = read.tourney ? opened : [...rounds, ...opened];
+        undone = [];
         renderRounds();
-        say(wholeTourney ? `Opened ${file.name}: a tourney of ${roundsSoFar()}.`
-                         : `Opened ${file.name} as round ${rounds.length}.`);
-        store();
+        say(read.tourney ? `Opened ${file.name}: a tourney of ${roundsSoFar()}.`
+                         : `Opened ${file.name} as round ${rounds.length}.`, read.tourney ? '' : doubts);
+        storeNow();
     }
 
     // ---- Wiring -----------------------------------------------------------------------
 
-    byId('generate').addEventListener('click', () => draw(false));
-    byId('next-round').addEventListener('click', () => draw(true));
-    byId('undo').addEventListener('click', undo);
-    byId('new-tourney').addEventListener('click', newTourney);
+    // The second click of a double click (detail 2) is no second request.
+    const once = (run) => (event) => {
+        if (!(event && event.detail > 1)) {
+            exclusive(run);
+        }
+    };
+    byId('generate').addEventListener('click', once(() => draw(false, byId('generate'))));
+    byId('next-round').addEventListener('click', once(() => draw(true, byId('next-round'))));
+    byId('undo').addEventListener('click', once(undo));
+    redoButton.addEventListener('click', once(redo));
+    byId('new-tourney').addEventListener('click', once(newTourney));
     byId('copy').addEventListener('click', copy);
-    byId('download-csv').addEventListener('click', () => downloadRound(FORMAT.csv));
-    byId('download-text').addEventListener('click', () => downloadRound(FORMAT.text));
+    byId('download-csv').addEventListener('click', () => downloadRound('csv'));
+    byId('download-text').addEventListener('click', () => downloadRound('text'));
     byId('save').addEventListener('click', saveTourney);
     byId('open').addEventListener('click', () => openFile.click());
-    openFile.addEventListener('change', async () => {
+    openFile.addEventListener('change', () => {
         const [file] = openFile.files;
         openFile.value = '';
         if (file) {
-            await open(file);
+            exclusive(() => open(file));
         }
     });
     seedBox.addEventListener('keydown', (event) => {
         if (event.key === 'Enter') {
             event.preventDefault();
-            draw(true);
+            exclusive(() => draw(true, byId('next-round')));
         }
     });
     players.addEventListener('input', () => {
         clearTimeout(rosterCheck);
         rosterCheck = setTimeout(() => {
+            rosterCheck = 0;
             markEditedRoster();
             storeNow();
         }, 200);
     });
     showAll.addEventListener('click', () => {
-        latest().showAll = true;
+        viewOf(latest()).showAll = true;
         showLatestPairings();
     });
+    window.addEventListener('storage', (event) => {
+        if (event.key === REVISION_KEY && event.newValue !== revision) {
+            exclusive(followOtherTab);
+        }
+    });
     window.addEventListener('beforeprint', buildAllLists);
-    window.addEventListener('pagehide', storeNow);
+    window.addEventListener('pagehide', () => {
+        if (rosterCheck) {
+            storeNow();
+        }
+    });
 
-    restore();
+    exclusive(restore);
 })();

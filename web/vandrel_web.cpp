@@ -1,27 +1,32 @@
 // The page's way into the tourney layer. The page's script keeps the tourney (the roster
 // text, each round as the json that WriteRound writes) and copies texts in; these
 // functions draw a round or read an opened file, and leave their texts in result slots
-// that the script reads. Everything about the page itself lives in its script.
+// that the script reads. The script reads no file itself and knows no number of this
+// file by heart: vandrel_contract gives it the outcomes, the slots and the seed limit.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "formats.h"
 #include "generate.h"
 #include "history.h"
 #include "line_splitter.h"
+#include "messages.h"
 
 namespace {
 
 using namespace vandrel::tourney;
 
-// What a call did; the page's script knows the same numbers.
+// What a call did.
 enum Outcome : int {
     kDone = 0,           // a round was drawn, or a file read
     kTooFewNames = 1,    // the message slot says why
@@ -35,10 +40,20 @@ enum Slot : int {
     kMessage = 0,  // a refusal, or what is wrong with a file
     kText = 1,     // the round's pairing lines, LF-ended (rounds of a file: NUL-separated)
     kJson = 2,     // the round as json (rounds of a file: NUL-separated)
-    kWarning = 3,  // names holding blanks or control characters
+    kWarning = 3,  // names holding blanks or control characters; what an opened round breaks
     kNotice = 4,   // earlier names left out, repeats allowed
-    kSlotCount = 5,
+    kSeeds = 5,    // an opened file's seeds, NUL-separated, empty where the file gives none
+    kRoster = 6,   // an opened tourney file's players, one a line; else empty
+    kKind = 7,     // an opened file: "tourney" (it replaces the tourney) or "round"
+    kSameAs = 8,   // an opened round: which round of the tourney it repeats exactly, or empty
+    kSlotCount = 9,
 };
+
+// The formats vandrel_convert writes, by number.
+enum ConvertFormat : int { kTextFormat = 0, kCsvFormat = 1 };
+
+constexpr std::string_view kTourneyKind = "tourney";
+constexpr std::string_view kRoundKind = "round";
 
 std::array<std::string, kSlotCount> slots;
 
@@ -46,24 +61,65 @@ std::array<std::string, kSlotCount> slots;
 // json round holds: its writer escapes control characters.
 constexpr char kSeparator = '\0';
 
+// "name": value, for the contract.
+std::string Entry(std::string_view name, const std::string& value) {
+    return "\"" + std::string(name) + "\": " + value;
+}
+
+std::string Entry(std::string_view name, long long value) {
+    return Entry(name, std::to_string(value));
+}
+
+// What the script reads once, as json: every number and name above that it needs.
+std::string Contract() {
+    const auto quoted = [](std::string_view text) { return "\"" + std::string(text) + "\""; };
+    return "{" +
+           Entry("outcomes", "{" + Entry("done", kDone) + ", " +
+                                 Entry("tooFewNames", kTooFewNames) + ", " +
+                                 Entry("duplicates", kDuplicates) + ", " +
+                                 Entry("noRoundAvoids", kNoRoundAvoids) + ", " +
+                                 Entry("unreadable", kUnreadable) + "}") +
+           ", " +
+           Entry("slots", "{" + Entry("message", kMessage) + ", " + Entry("text", kText) + ", " +
+                              Entry("json", kJson) + ", " + Entry("warning", kWarning) + ", " +
+                              Entry("notice", kNotice) + ", " + Entry("seeds", kSeeds) + ", " +
+                              Entry("roster", kRoster) + ", " + Entry("kind", kKind) + ", " +
+                              Entry("sameAs", kSameAs) + "}") +
+           ", " +
+           Entry("formats",
+                 "{" + Entry("text", kTextFormat) + ", " + Entry("csv", kCsvFormat) + "}") +
+           ", " + Entry("tourneyKind", quoted(kTourneyKind)) + ", " +
+           Entry("maxSeed", static_cast<long long>(kMaxSeed)) + "}";
+}
+
 std::string Written(Format format, const Pairings& round) {
     StringSink sink;
     WriteRound(format, round, "\n", sink);
     return std::move(sink.text);
 }
 
+template <class Each>
+void ForEachRound(std::string_view rounds, Each&& each) {
+    while (!rounds.empty()) {
+        const std::size_t end = std::min(rounds.find(kSeparator), rounds.size());
+        each(rounds.substr(0, end));
+        rounds.remove_prefix(std::min(end + 1, rounds.size()));
+    }
+}
+
 // Reads each of the NUL-separated round texts into `history`; "" or what is wrong.
 std::string ReadEarlier(std::string_view rounds, History& history) {
     std::size_t number = 1;
-    while (!rounds.empty()) {
-        const std::size_t end = std::min(rounds.find(kSeparator), rounds.size());
-        if (std::string error = ReadRounds(rounds.substr(0, end), history); !error.empty()) {
-            return "round " + std::to_string(number) + ": " + error;
+    std::string error;
+    ForEachRound(rounds, [&](std::string_view round) {
+        if (error.empty()) {
+            if (std::string fault = ReadRounds(round, history); !fault.empty()) {
+                error = "round " + std::to_string(number) + ": " + fault;
+            }
         }
-        rounds.remove_prefix(std::min(end + 1, rounds.size()));
         ++number;
-    }
-    return {};
+    });
+    return error;
 }
 
 Outcome GenerateRound(std::string_view roster, std::string_view earlierRounds, std::uint32_t seed,
@@ -96,6 +152,59 @@ Outcome GenerateRound(std::string_view roster, std::string_view earlierRounds, s
     return kDone;
 }
 
+// Whether each player of the roster text can host, by base name.
+class HostList {
+public:
+    explicit HostList(std::string_view roster) {
+        LineCursor cursor(roster);
+        for (std::string_view line; cursor.Next(line);) {
+            if (line.empty() || line == "*") {
+                continue;
+            }
+            const bool marked = line.back() == '*';
+            players_.emplace_back(line.substr(0, line.size() - (marked ? 1 : 0)), !marked);
+        }
+        std::sort(players_.begin(), players_.end());
+    }
+
+    // Whether `name` can host; none when the name is not on the list.
+    [[nodiscard]] std::optional<bool> CanHost(std::string_view name) const {
+        const auto found = std::lower_bound(players_.begin(), players_.end(),
+                                            std::pair<std::string_view, bool>(name, false));
+        if (found == players_.end() || found->first != name) {
+            return std::nullopt;
+        }
+        return found->second;
+    }
+
+    [[nodiscard]] bool Lists(std::string_view name) const { return CanHost(name).has_value(); }
+
+private:
+    std::vector<std::pair<std::string_view, bool>> players_;
+};
+
+// A text line may read several ways when a name holds " vs. " or ends like a mark: "Ann
+// vs. Bob (need a host)" reads as a pair that needs a host, and as Ann against "Bob (need
+// a host)". Each record keeps the one reading whose names are all on the list, when there
+// is exactly one.
+void Resolve(EarlierRound& round, const HostList& list) {
+    const auto listed = [&](const std::string& name) { return name.empty() || list.Lists(name); };
+    for (Record& record : round.records) {
+        if (record.size() < 2) {
+            continue;
+        }
+        Record fitting;
+        for (const Reading& reading : record) {
+            if (listed(reading.host) && listed(reading.guest)) {
+                fitting.push_back(reading);
+            }
+        }
+        if (fitting.size() == 1) {
+            record = std::move(fitting);
+        }
+    }
+}
+
 // The line of the first record of `round` that reads more than one way, or 0.
 std::size_t AmbiguousRecord(const EarlierRound& round) {
     for (std::size_t i = 0; i < round.records.size(); ++i) {
@@ -107,7 +216,7 @@ std::size_t AmbiguousRecord(const EarlierRound& round) {
 }
 
 // An earlier round as a round of the page: its pairs in the order read, the free round.
-Pairings AsPairings(const EarlierRound& round, std::uint32_t seed) {
+Pairings AsPairings(const EarlierRound& round) {
     std::vector<Match> matches;
     std::vector<Result> results;
     std::string_view free;
@@ -123,39 +232,131 @@ Pairings AsPairings(const EarlierRound& round, std::uint32_t seed) {
             players += 2;
         }
     }
-    Pairings pairings(std::move(matches), free, seed, players);
+    Pairings pairings(std::move(matches), free, round.seed.value_or(0), players);
     pairings.SetResults(std::move(results));
     return pairings;
 }
 
+// The round's readings in one order, to tell whether two rounds pair alike.
+std::vector<Reading> Sorted(const EarlierRound& round) {
+    std::vector<Reading> pairs;
+    pairs.reserve(round.records.size());
+    for (const Record& record : round.records) {
+        pairs.push_back(record.front());
+    }
+    std::sort(pairs.begin(), pairs.end(), [](const Reading& a, const Reading& b) {
+        return std::tie(a.host, a.guest, a.needsHost) < std::tie(b.host, b.guest, b.needsHost);
+    });
+    return pairs;
+}
+
+// The number of the earlier round that pairs exactly as `round`, or 0.
+std::size_t SameRound(const EarlierRound& round, const History& earlier) {
+    const auto pairs = Sorted(round);
+    for (std::size_t k = 0; k < earlier.rounds.size(); ++k) {
+        if (Sorted(earlier.rounds[k]) == pairs) {
+            return k + 1;
+        }
+    }
+    return 0;
+}
+
+// What an opened round breaks against the list of players: names not on it, and pairs
+// whose host cannot host or whose "(need a host)" mark does not fit the list. One line
+// each, empty when nothing.
+std::string RoundWarning(const EarlierRound& round, const HostList& list) {
+    std::vector<std::string> unknown;
+    std::vector<std::string> broken;
+    const auto canHost = [&](const std::string& name) {
+        const std::optional<bool> can = list.CanHost(name);
+        if (!can && std::find(unknown.begin(), unknown.end(), name) == unknown.end()) {
+            unknown.push_back(name);
+        }
+        return can;
+    };
+    for (const Record& record : round.records) {
+        const Reading& pair = record.front();
+        const std::optional<bool> host = canHost(pair.host);
+        if (pair.guest.empty()) {
+            continue;
+        }
+        const std::optional<bool> guest = canHost(pair.guest);
+        if (host && guest && (pair.needsHost ? *host || *guest : !*host)) {
+            broken.push_back(pair.host + " vs. " + pair.guest);
+        }
+    }
+    std::string warning;
+    if (!unknown.empty()) {
+        warning = messages::NotOnList(unknown);
+    }
+    if (!broken.empty()) {
+        warning += (warning.empty() ? "" : "\n") + messages::BreaksHostRule(broken);
+    }
+    return warning;
+}
+
+// "" or why an opened file cannot join the tourney.
+std::string Unfit(const History& opened) {
+    if (opened.rounds.empty()) {
+        return "it holds no rounds";
+    }
+    for (std::size_t k = 0; k < opened.rounds.size(); ++k) {
+        const EarlierRound& round = opened.rounds[k];
+        const std::string where =
+            opened.rounds.size() == 1 ? "" : "round " + std::to_string(k + 1) + ": ";
+        if (round.records.empty()) {
+            return where + std::string(messages::kNoPairs);
+        }
+        if (const std::size_t line = AmbiguousRecord(round); line != 0) {
+            return where + "line " + std::to_string(line) +
+                   " reads more than one way (a name holds \" vs. \"): open the "
+                   "round as csv or json, which are exact";
+        }
+    }
+    return {};
+}
+
 // Reads an opened file: a tourney file, or a round as the command line writes it. Each
-// round becomes a page round, with seeds[k] when the file says it (NaN when not).
-Outcome OpenRounds(std::string_view file, const double* seeds, std::size_t seedCount) {
+// round becomes a page round with its seed when the file gives it. A round is checked
+// against the Players text `roster` and the tourney's NUL-separated `earlierRounds`.
+Outcome OpenRounds(std::string_view file, std::string_view roster, std::string_view earlierRounds) {
     slots = {};
-    History history;
-    if (std::string error = ReadRounds(file, history); !error.empty()) {
+    History opened;
+    if (std::string error = ReadRounds(file, opened); !error.empty()) {
         slots[kMessage] = std::move(error);
         return kUnreadable;
     }
-    if (history.rounds.empty()) {
-        slots[kMessage] = "it holds no rounds";
+    const HostList list(roster);
+    for (EarlierRound& round : opened.rounds) {
+        Resolve(round, list);
+    }
+    if (std::string error = Unfit(opened); !error.empty()) {
+        slots[kMessage] = std::move(error);
         return kUnreadable;
     }
-    for (std::size_t k = 0; k < history.rounds.size(); ++k) {
-        const EarlierRound& round = history.rounds[k];
-        if (const std::size_t line = AmbiguousRecord(round); line != 0) {
-            slots[kMessage] = "line " + std::to_string(line) +
-                              " reads more than one way (a name holds \" vs. \"): open the "
-                              "round as csv or json, which are exact";
-            return kUnreadable;
-        }
-        const bool seedKnown = k < seedCount && std::isfinite(seeds[k]);
-        const auto seed = seedKnown ? static_cast<std::uint32_t>(seeds[k]) : 0U;
-        const Pairings pairings = AsPairings(round, seed);
+    for (std::size_t k = 0; k < opened.rounds.size(); ++k) {
+        const EarlierRound& round = opened.rounds[k];
         const std::string_view separator(&kSeparator, k == 0 ? 0 : 1);
+        const Pairings pairings = AsPairings(round);
         slots[kText].append(separator).append(Written(Format::kText, pairings));
         slots[kJson].append(separator).append(Written(Format::kJson, pairings));
+        slots[kSeeds].append(separator).append(round.seed ? std::to_string(*round.seed) : "");
     }
+    if (opened.tourneyFile) {
+        slots[kKind] = kTourneyKind;
+        for (const std::string& name : opened.roster) {
+            slots[kRoster].append(slots[kRoster].empty() ? "" : "\n").append(name);
+        }
+        return kDone;
+    }
+    slots[kKind] = kRoundKind;
+    History earlier;
+    if (ReadEarlier(earlierRounds, earlier).empty()) {
+        if (const std::size_t same = SameRound(opened.rounds.front(), earlier); same != 0) {
+            slots[kSameAs] = messages::SameAsRound(same);
+        }
+    }
+    slots[kWarning] = RoundWarning(opened.rounds.front(), list);
     return kDone;
 }
 
@@ -169,7 +370,7 @@ Outcome ConvertRound(std::string_view json, Format format) {
         slots[kMessage] = error.empty() ? "not one round" : error;
         return kUnreadable;
     }
-    slots[kText] = Written(format, AsPairings(history.rounds.front(), 0));
+    slots[kText] = Written(format, AsPairings(history.rounds.front()));
     return kDone;
 }
 
@@ -185,11 +386,7 @@ void SaveTourney(std::string_view roster, std::string_view rounds) {
         }
     }
     std::vector<std::string> jsons;
-    while (!rounds.empty()) {
-        const std::size_t end = std::min(rounds.find(kSeparator), rounds.size());
-        jsons.emplace_back(rounds.substr(0, end));
-        rounds.remove_prefix(std::min(end + 1, rounds.size()));
-    }
+    ForEachRound(rounds, [&](std::string_view round) { jsons.emplace_back(round); });
     StringSink sink;
     WriteTourney(TourneyInfo{}, names, jsons, sink);
     slots[kText] = std::move(sink.text);
@@ -197,9 +394,16 @@ void SaveTourney(std::string_view roster, std::string_view rounds) {
 
 std::string_view Bytes(const char* data, std::size_t size) { return {data, size}; }
 
+const std::string contract = Contract();
+
 }  // namespace
 
 extern "C" {
+
+// The contract above, as json, for the script to read before any call.
+EMSCRIPTEN_KEEPALIVE const char* vandrel_contract_data() { return contract.data(); }
+
+EMSCRIPTEN_KEEPALIVE std::size_t vandrel_contract_size() { return contract.size(); }
 
 // Draws a round of the roster (`roster`, UTF-8) with `seed`: round 1 when `earlier` is
 // empty, else the next round after the NUL-separated round texts in `earlier`. Returns an
@@ -211,15 +415,17 @@ EMSCRIPTEN_KEEPALIVE int vandrel_generate(const char* roster, std::size_t roster
                          allowRepeats != 0);
 }
 
-// Reads an opened file into rounds: NUL-separated texts and jsons in the slots.
-EMSCRIPTEN_KEEPALIVE int vandrel_open(const char* file, std::size_t size, const double* seeds,
-                                      std::size_t seedCount) {
-    return OpenRounds(Bytes(file, size), seeds, seedCount);
+// Reads an opened file into rounds, checked against the Players text and the tourney's
+// NUL-separated rounds.
+EMSCRIPTEN_KEEPALIVE int vandrel_open(const char* file, std::size_t size, const char* roster,
+                                      std::size_t rosterSize, const char* earlier,
+                                      std::size_t earlierSize) {
+    return OpenRounds(Bytes(file, size), Bytes(roster, rosterSize), Bytes(earlier, earlierSize));
 }
 
-// Writes a stored round as csv (format 1) or text (format 0) into the text slot.
+// Writes a stored round as csv or text (a ConvertFormat) into the text slot.
 EMSCRIPTEN_KEEPALIVE int vandrel_convert(const char* json, std::size_t size, int format) {
-    return ConvertRound(Bytes(json, size), format == 1 ? Format::kCsv : Format::kText);
+    return ConvertRound(Bytes(json, size), format == kCsvFormat ? Format::kCsv : Format::kText);
 }
 
 // Writes the tourney file of the roster and the NUL-separated round jsons into the text

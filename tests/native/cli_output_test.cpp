@@ -3,17 +3,23 @@
 // signals exist.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "cli_run.h"
@@ -210,6 +216,12 @@ INSTANTIATE_TEST_SUITE_P(
                {},
                kRoster,
                true},
+        Target{"descriptor_not_open_refused",
+               [](const std::string& /*dir*/) { return std::string("/dev/fd/1000"); }, 2,
+               "Bad file descriptor",
+               [](const std::string& dir, const std::string& /*target*/) {
+                   EXPECT_EQ(FilesIn(dir), std::vector<std::string>{});
+               }},
         Target{"directory_with_a_slash_refused",
                [](const std::string& dir) {
                    MakeDirectory(dir + "/adir");
@@ -252,6 +264,144 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(FilesIn(dir), std::vector<std::string>{});
                }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// -o naming a descriptor of the program: the draw goes through that descriptor, whatever it
+// refers to, as `>` would send it there. Names like /dev/stdout lead to /proc/self/fd/N,
+// whose link text for a pipe or a socket ("pipe:[…]") names no file.
+enum class Channel { kPipe, kSocket, kTerminal, kFile };
+
+struct DescriptorName {
+    const char* name;
+    int fd;
+};
+
+// What the child gets as its descriptor, and where the test reads what went through it.
+struct OpenChannel {
+    int childEnd = -1;
+    int readEnd = -1;  // the pipe's, the socket's other end, the terminal's master side
+    std::string path;  // the file
+};
+
+OpenChannel Open(Channel channel, const std::string& dir) {
+    OpenChannel open;
+    int ends[2] = {-1, -1};
+    switch (channel) {
+        case Channel::kPipe:
+            EXPECT_EQ(::pipe(ends), 0);
+            open.readEnd = ends[0];
+            open.childEnd = ends[1];
+            break;
+        case Channel::kSocket:
+            EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+            open.readEnd = ends[0];
+            open.childEnd = ends[1];
+            break;
+        case Channel::kTerminal: {
+            open.readEnd = ::posix_openpt(O_RDWR | O_NOCTTY);
+            EXPECT_GE(open.readEnd, 0);
+            EXPECT_EQ(::grantpt(open.readEnd), 0);
+            EXPECT_EQ(::unlockpt(open.readEnd), 0);
+            open.childEnd = ::open(::ptsname(open.readEnd), O_RDWR | O_NOCTTY);
+            termios raw{};  // bytes as written: no LF to CR LF
+            EXPECT_EQ(::tcgetattr(open.childEnd, &raw), 0);
+            ::cfmakeraw(&raw);
+            EXPECT_EQ(::tcsetattr(open.childEnd, TCSANOW, &raw), 0);
+            break;
+        }
+        case Channel::kFile:
+            open.path = dir + "/shell-opened.txt";
+            open.childEnd = ::open(open.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            break;
+    }
+    EXPECT_GE(open.childEnd, 0);
+    return open;
+}
+
+// All that reached the read end once the child has ended and nobody else holds the child's
+// end: end of file for a pipe or a socket, EIO for a terminal.
+std::string Drain(const OpenChannel& open) {
+    if (open.readEnd < 0) {
+        return ReadFile(open.path);
+    }
+    std::string all;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(open.readEnd, buffer, sizeof buffer)) > 0;) {
+        all.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(open.readEnd);
+    return all;
+}
+
+class DescriptorTargets : public ::testing::TestWithParam<std::tuple<DescriptorName, Channel>> {};
+
+TEST_P(DescriptorTargets, AreWrittenThroughTheDescriptor) {
+    const auto& [target, channel] = GetParam();
+    const std::string dir = CaseDirectory();
+    const std::string roster = Write(dir + "/players.txt", kRoster);
+    const std::string errors = dir + "/errors.txt";
+    OpenChannel open = Open(channel, dir);
+    struct stat before {};
+    ASSERT_EQ(::fstat(open.childEnd, &before), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(::open(roster.c_str(), O_RDONLY), 0);
+        ::dup2(::open("/dev/null", O_WRONLY), 1);
+        ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        ::dup2(open.childEnd, target.fd);
+        ::execl(VANDREL_CLI_PATH, VANDREL_CLI_PATH, "--seed", "0", "-o", target.name,
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(open.childEnd);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string reached = Drain(open);
+    const std::string seedLine = "seed: 0\n";
+    EXPECT_EQ(status, 0) << (target.fd == 2 ? reached : ReadFile(errors));
+    // Standard error carries the seed before the draw.
+    EXPECT_EQ(reached, target.fd == 2 ? seedLine + kDraw : kDraw);
+    EXPECT_EQ(ReadFile(errors), target.fd == 2 ? "" : seedLine);
+    if (channel == Channel::kFile) {
+        EXPECT_EQ(StatOf(open.path).st_ino, before.st_ino) << "the file was replaced";
+    }
+}
+
+std::string DescriptorCaseName(
+    const ::testing::TestParamInfo<std::tuple<DescriptorName, Channel>>& info) {
+    constexpr const char* kChannels[] = {"pipe", "socket", "terminal", "file"};
+    std::string name = std::get<0>(info.param).name;
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return std::isalnum(c) == 0; }, '_');
+    return name.substr(1) + "_" + kChannels[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Output, DescriptorTargets,
+                         ::testing::Combine(::testing::Values(DescriptorName{"/dev/stdout", 1},
+                                                              DescriptorName{"/dev/stderr", 2},
+                                                              DescriptorName{"/dev/fd/5", 5},
+                                                              DescriptorName{"/proc/self/fd/5", 5}),
+                                            ::testing::Values(Channel::kPipe, Channel::kSocket,
+                                                              Channel::kTerminal, Channel::kFile)),
+                         DescriptorCaseName);
+
+// The shell's `-o >(command)`: a name under /dev/fd/ for a pipe to the command.
+TEST(Output, ProcessSubstitutionIsWrittenThrough) {
+    const std::string dir = CaseDirectory();
+    const std::string roster = Write(dir + "/players.txt", kRoster);
+    const std::string received = dir + "/received.txt";
+    const std::string script =
+        "\"$0\" --seed 0 -o >(cat >\"$1\") \"$2\" 2>/dev/null; status=$?; wait $!; exit $status";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl("/bin/bash", "bash", "-c", script.c_str(), VANDREL_CLI_PATH, received.c_str(),
+                roster.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadFile(received), kDraw);
+}
 
 // A FIFO is written through and stays a FIFO. Its reader is opened first and without
 // blocking, so that the write cannot wait for it and a wrong write cannot hang the test.

@@ -190,13 +190,20 @@ TEST(Cli, LargestSeed) {
     EXPECT_EQ(o.err, "seed: 4294967295\n");
 }
 
+// Whatever goes to a standard output where every write fails, the failure is said.
 TEST(Cli, UnwritableOutput) {
     CliSetup full;
     full.stdoutFull = true;
+    const std::string failure =
+        "vandrel-cli: cannot write to standard output: No space left on device\n";
     const Outcome o = RunCli({"--seed", "2"}, "a\nb\n", full);
     EXPECT_EQ(o.exit, 2);
-    EXPECT_EQ(o.err,
-              "seed: 2\nvandrel-cli: cannot write to standard output: No space left on device\n");
+    EXPECT_EQ(o.err, "seed: 2\n" + failure);
+    for (const std::string option : {"--help", "--version"}) {
+        const Outcome shown = RunCli({option}, "", full);
+        EXPECT_EQ(shown.exit, 2) << option;
+        EXPECT_EQ(shown.err, failure) << option;
+    }
 }
 
 TEST(Cli, HelpAndVersion) {
@@ -205,6 +212,10 @@ TEST(Cli, HelpAndVersion) {
     EXPECT_EQ(help.out.rfind("Usage: vandrel-cli [--seed N] [--format text|csv|json] [--crlf]", 0),
               0U);
     EXPECT_EQ(help.err, "");
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80U) << "wider than a terminal: " << line;
+    }
     const Outcome version = RunCli({"--version"});
     EXPECT_EQ(version.exit, 0);
     EXPECT_EQ(version.out, "vandrel-cli " VANDREL_PROJECT_VERSION "\n");

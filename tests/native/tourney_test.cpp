@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats.h"
@@ -180,6 +182,10 @@ TEST(History, ReadsBackWhatTheWritersWrite) {
         History history;
         ASSERT_EQ(ReadRounds(written.text, history), "") << written.text;
         EXPECT_EQ(history.rounds.at(0).records, records) << written.text;
+        // Only json carries the seed.
+        EXPECT_EQ(history.rounds.at(0).seed,
+                  format == Format::kJson ? std::optional<std::uint32_t>(9) : std::nullopt);
+        EXPECT_FALSE(history.tourneyFile);
     }
 
     StringSink json;
@@ -198,8 +204,30 @@ TEST(History, ReadsBackWhatTheWritersWrite) {
     EXPECT_EQ(history.name, info.name);
     EXPECT_EQ(history.points, info.points);
     EXPECT_EQ(history.renames, info.renames);
+    EXPECT_TRUE(history.tourneyFile);
     ASSERT_EQ(history.rounds.size(), 2U);
     EXPECT_EQ(history.rounds[1].records, records);
+    EXPECT_EQ(history.rounds[1].seed, 9U);
+}
+
+// A json round's seed is read when it is one: a whole number within the seeds' range.
+TEST(History, ReadsTheSeedOnlyWhenItIsOne) {
+    const std::vector<std::pair<std::string, std::optional<std::uint32_t>>> cases = {
+        {"0", 0U},
+        {"4294967295", 4294967295U},
+        {"4294967296", std::nullopt},
+        {"-1", std::nullopt},
+        {"1.5", std::nullopt},
+        {"1e3", std::nullopt},
+        {"\"7\"", std::nullopt},
+        {"99999999999999999999", std::nullopt}};
+    for (const auto& [seed, expected] : cases) {
+        History history;
+        const std::string text =
+            "{\"seed\": " + seed + ", \"pairs\": [{\"host\": \"A\", \"guest\": \"B\"}]}";
+        ASSERT_EQ(ReadRounds(text, history), "") << text;
+        EXPECT_EQ(history.rounds.at(0).seed, expected) << text;
+    }
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Checks the release packages as a user and as Debian get them: what the Windows zip holds;
-# the Debian package checked by lintian and its man page by mandoc (any error or warning
+# the Debian packages checked by lintian, the man page by mandoc, the menu entry by
+# desktop-file-validate and the AppStream description by appstreamcli (any error or warning
 # fails), installed with dpkg -i (as root; otherwise unpacked into a scratch directory), run,
-# its man page found, its binary hardened, and removed again.
+# the man page found, the binary hardened, the menu entry's page there, and removed again.
 #
-#   tests/release/check_packages.sh VERSION ZIP DEB WINDOWS_BUILD_DIR
+#   tests/release/check_packages.sh VERSION ZIP DEB DESKTOP_DEB WINDOWS_BUILD_DIR
 set -euo pipefail
 
-version=$1 zip=$2 deb=$3 windows_build=$4
+version=$1 zip=$2 deb=$3 desktop_deb=$4 windows_build=$5
+app_id=invalid.vandrel.Vandrel
 failures=0
 check() {  # check WHAT EXPECTED ACTUAL
     if [[ $2 == "$3" ]]; then
@@ -46,12 +48,30 @@ check "package files" \
 -rw-r--r-- root/root ./usr/share/man/man1/vandrel-cli.1.gz" \
     "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $1, $2, $6}')"
 
+# The desktop's package: the page, its menu entry, icon and AppStream description, and
+# Debian's files; nothing of the command line's.
+check "desktop package fields" "vandrel $version all sensible-utils" \
+    "$(dpkg-deb -f "$desktop_deb" Package Version Architecture Depends | cut -d' ' -f2 | xargs)"
+check "desktop package files" \
+    "-rw-r--r-- root/root ./usr/share/applications/$app_id.desktop
+-rw-r--r-- root/root ./usr/share/doc/vandrel/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/vandrel/copyright
+-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/$app_id.svg
+-rw-r--r-- root/root ./usr/share/metainfo/$app_id.metainfo.xml
+-rw-r--r-- root/root ./usr/share/vandrel/index.html
+-rw-r--r-- root/root ./usr/share/vandrel/vandrel-engine.js
+-rw-r--r-- root/root ./usr/share/vandrel/vandrel.css
+-rw-r--r-- root/root ./usr/share/vandrel/vandrel.js" \
+    "$(dpkg-deb -c "$desktop_deb" | awk '$1 !~ /^d/ {print $1, $2, $6}')"
+
 # As Debian checks a package: lintian fails on errors and warnings (and shows the
 # informational tags); mandoc on the man page's errors and warnings.
-lintian_status=0
-lintian --allow-root --info --display-experimental --fail-on error,warning "$deb" ||
-    lintian_status=$?
-check "lintian reports no error or warning" "0" "$lintian_status"
+for package in "$deb" "$desktop_deb"; do
+    lintian_status=0
+    lintian --allow-root --info --display-experimental --fail-on error,warning "$package" ||
+        lintian_status=$?
+    check "lintian reports no error or warning on $(basename "$package")" "0" "$lintian_status"
+done
 scratch_page=$(mktemp --suffix=.1)  # mandoc checks the section against the name
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/man1/vandrel-cli.1.gz | gzip -d >"$scratch_page"
 mandoc_status=0
@@ -65,17 +85,25 @@ if [[ $(id -u) == 0 ]]; then
         echo "vandrel-cli is installed already; remove it first (dpkg -r vandrel-cli)" >&2
         exit 1
     fi
-    trap 'dpkg -r vandrel-cli >/dev/null' EXIT
+    if dpkg-query -W vandrel >/dev/null 2>&1; then
+        echo "vandrel is installed already; remove it first (dpkg -r vandrel)" >&2
+        exit 1
+    fi
+    trap 'dpkg -r vandrel-cli vandrel >/dev/null' EXIT
     # Slim Debian images exclude /usr/share/man from every install; the page is tested too.
     dpkg --path-include='/usr/share/man/man1/vandrel-cli.1.gz' -i "$deb" >/dev/null
+    dpkg -i "$desktop_deb" >/dev/null
     program=/usr/bin/vandrel-cli
+    installed=
     unset MANPATH
 else
-    echo "not root: unpacking $deb instead of installing it"
+    echo "not root: unpacking $deb and $desktop_deb instead of installing them"
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
     dpkg-deb -x "$deb" "$scratch"
+    dpkg-deb -x "$desktop_deb" "$scratch"
     program=$scratch/usr/bin/vandrel-cli
+    installed=$scratch
     export MANPATH=$scratch/usr/share/man
     export PATH=$scratch/usr/bin:$PATH
 fi
@@ -91,10 +119,28 @@ hardening=$(hardening-check --nofortify --nocfprotection "$program") || hardenin
 echo "$hardening"
 check "hardening-check passes" "0" "$hardening_status"
 
+# The menu entry: valid, and opening the installed page in the user's browser.
+desktop_file=$installed/usr/share/applications/$app_id.desktop
+validate_status=0
+desktop-file-validate "$desktop_file" || validate_status=$?
+check "desktop-file-validate finds nothing" "0" "$validate_status"
+check "the menu entry opens the page" "Exec=sensible-browser /usr/share/vandrel/index.html" \
+    "$(grep '^Exec=' "$desktop_file")"
+check "the page is where the menu entry looks" "yes" \
+    "$([[ -f $installed/usr/share/vandrel/index.html ]] && echo yes || echo no)"
+check "the menu entry's icon is in the hicolor theme" "yes" \
+    "$([[ -f $installed/usr/share/icons/hicolor/scalable/apps/$app_id.svg ]] && echo yes || echo no)"
+validate_status=0
+appstreamcli validate --no-net "$installed/usr/share/metainfo/$app_id.metainfo.xml" ||
+    validate_status=$?
+check "appstreamcli validate passes" "0" "$validate_status"
+
 if [[ $(id -u) == 0 ]]; then
     trap - EXIT
-    dpkg -r vandrel-cli >/dev/null
+    dpkg -r vandrel-cli vandrel >/dev/null
     check "dpkg -r removes vandrel-cli" "" "$(command -v vandrel-cli || true)"
+    check "dpkg -r removes vandrel" "no" \
+        "$([[ -e /usr/share/vandrel || -e $desktop_file ]] && echo yes || echo no)"
 fi
 
 if ((failures > 0)); then

@@ -123,7 +123,7 @@ test('Undo removes the last round without asking; a refused round removes nothin
     await ui.undo.click();
     await expect(roundItems(ui)).toHaveCount(2);
     await expect(ui.pairings).toHaveValue(expected[1].stdout);
-    await expect(ui.message).toHaveText('Removed round 3.\nRound 2 is the latest.');
+    await expect(ui.message).toHaveText(`Removed round 3 (seed ${rounds[2].seed}). Redo brings it back.\nRound 2 is the latest.`);
     await expect(page.getByText(EDITED)).toBeVisible();
 
     await ui.players.fill(rounds[2].players);
@@ -252,7 +252,8 @@ test('the tourney is kept under the page\'s own key, beside other pages\' data',
     });
     const ui = await openPage(page);
     await playRounds(ui, 1);
-    await expect.poll(() => page.evaluate(() => Object.keys(localStorage).sort())).toEqual(['another-page', 'vandrel.tourney']);
+    await expect.poll(() => page.evaluate(() => Object.keys(localStorage).sort()))
+        .toEqual(['another-page', 'vandrel.revision', 'vandrel.tourney']);
     expect(await page.evaluate(() => localStorage.getItem('another-page'))).toBe('its own data');
 });
 
