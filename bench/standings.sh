@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The standings through vandrel-cli, whole process: 10,000 players over 10 rounds with
-# results (csv rounds, random pairs, one pair in ten not played yet, one player in a
+# results (csv rounds, random pairs, one pair in six not played yet, one player in a
 # hundred withdrawn), as an organiser runs `--standings`. Prints the median wall and CPU
 # time of RUNS runs, each format's runs interleaved (text csv json text csv json ...), with
 # the load average beside each figure.
