@@ -2,6 +2,7 @@
 // given to --avoid (a round in any format, or a tourney file). Checks, on every input:
 // - reading never fails in a way other than a message, and a refused text adds nothing;
 // - every reading names a host, and a pair names a guest other than "";
+// - no round read names a player twice, in the records that read one way;
 // - a round read one way only comes back the same, results too, through the json and csv
 //   writers;
 // - a free round carries no result, and a tourney file's points, title, roster and rounds
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +24,10 @@ namespace {
 
 using vandrel::tourney::EarlierRound;
 using vandrel::tourney::Format;
+using vandrel::tourney::FormatPointScheme;
 using vandrel::tourney::History;
 using vandrel::tourney::Match;
 using vandrel::tourney::Pairings;
-using vandrel::tourney::FormatPointScheme;
 using vandrel::tourney::ParsePointScheme;
 using vandrel::tourney::PointScheme;
 using vandrel::tourney::Reading;
@@ -59,7 +61,7 @@ bool AsPairings(const EarlierRound& round, Pairings& pairings) {
             results.push_back(reading.result);
         }
     }
-    pairings = Pairings(std::move(matches), free, 0, 0);
+    pairings = Pairings(std::move(matches), free, round.seed.value_or(0), 0);
     pairings.SetResults(std::move(results));
     return true;
 }
@@ -127,7 +129,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> jsons;
     bool everyRoundWrites = true;
     for (const EarlierRound& round : history.rounds) {
+        std::set<std::string> named;
         for (const auto& record : round.records) {
+            if (record.size() == 1 &&
+                (!named.insert(record[0].host).second ||
+                 (!record[0].guest.empty() && !named.insert(record[0].guest).second))) {
+                Fail("a round names a player twice: " + record[0].host);
+            }
             if (record.empty()) {
                 Fail("a record with no reading");
             }
@@ -141,7 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         std::string json;
-        everyRoundWrites = CheckRoundTrip(round, json) && everyRoundWrites;
+        // The tourney file's reader tells rounds apart by their seeds: a round without one
+        // would be written with seed 0.
+        everyRoundWrites = CheckRoundTrip(round, json) && round.seed && everyRoundWrites;
         jsons.push_back(std::move(json));
     }
     if (history.points) {

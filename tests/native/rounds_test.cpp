@@ -230,7 +230,7 @@ TEST(NextRound, ReadsEveryWayALineReads) {
     const Reading tomHostsJerryVsAnn{"Tom", "Jerry vs. Ann", false};
     const Reading tomVsJerryHostsAnn{"Tom vs. Jerry", "Ann", false};
     const History ambiguous =
-        WithRounds({EarlierRound{{{tomHostsJerryVsAnn, tomVsJerryHostsAnn}}, {}}});
+        WithRounds({EarlierRound{{{tomHostsJerryVsAnn, tomVsJerryHostsAnn}}, {}, {}}});
     {
         const Players players({"Tom", "Jerry vs. Ann", "Tom vs. Jerry", "Ann"}, "hhhh");
         History history = ambiguous;
