@@ -21,8 +21,8 @@ using draw::kFreeRound;
 using draw::kNeedHost;
 using draw::kVersus;
 
-// --- JSON: just enough of RFC 8259 to read what WriteDraw writes, and to refuse what is
-// not JSON at all.
+// --- JSON: just enough of RFC 8259 to read what WriteRound and WriteTourney write, and to refuse
+// what is not JSON at all.
 
 struct Json {
     enum class Kind { kNull, kBool, kNumber, kString, kArray, kObject };
