@@ -126,14 +126,14 @@ hardening=$(hardening-check --nofortify --nocfprotection "$program") || hardenin
 echo "$hardening"
 check "hardening-check passes" "0" "$hardening_status"
 
-# The guide's examples, run by the installed vandrel-cli in their order: each file they
-# write is in the format its name says.
+# The guide's examples (its lines indented by four blanks), run by the installed vandrel-cli
+# in their order: each file they write is in the format its name says.
 examples=$(mktemp -d)
 printf 'Anna\nBob*\nCleo\nDan*\nEve\nFay\n' >"$examples/players.txt"
 example_status=0
 while read -r _program arguments; do
     (cd "$examples" && eval "vandrel-cli $arguments" >/dev/null 2>&1) || example_status=$?
-done < <(tr -d '\r' <<<"$readme" | sed -n 's/^ *\(vandrel-cli\.exe .*\)$/\1/p')
+done < <(tr -d '\r' <<<"$readme" | sed -n 's/^    \(vandrel-cli\.exe .*\)$/\1/p')
 check "README.txt's examples run" "0" "$example_status"
 for written in "$examples"/*.csv "$examples"/*.json; do
     [[ -e $written ]] || continue
