@@ -28,7 +28,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: vandrel-cli [--seed N] [--format text|csv|json] [--crlf] [-o FILE]\n"
-    "                   [--avoid FILE]... [--allow-repeats] [FILE]\n"
+    "                   [--avoid FILE]... [--allow-repeats] [--allow-need-host]\n"
+    "                   [FILE]\n"
     "Pairs the players of a two-player tourney, read one per line from FILE, or\n"
     "from standard input when FILE is absent or '-'. The text is UTF-8. A '*' at the\n"
     "end of a name marks a player who cannot host.\n"
@@ -49,6 +50,10 @@ constexpr std::string_view kUsage =
     "                    with the fewest free rounds\n"
     "  --allow-repeats   when no round avoids every earlier pairing and free round,\n"
     "                    take the round with the fewest repeats instead of refusing\n"
+    "  --allow-need-host\n"
+    "                    when no round avoids them all while keeping the fewest\n"
+    "                    pairs that need a host, take the round that repeats\n"
+    "                    nothing with the fewest such pairs (before --allow-repeats)\n"
     "  -h, --help        show this help and exit\n"
     "  -V, --version     show the version and exit\n"
     "\n"
@@ -234,7 +239,8 @@ int Pairings(const Options& options, const Streams& streams) {
         return options.seed.has_value() ? *options.seed : platform::MillisecondsSinceBoot();
     };
     const tourney::Generated generated =
-        tourney::Generate(DroppingLines(text->View()), readSeed, {&history, options.allowRepeats});
+        tourney::Generate(DroppingLines(text->View()), readSeed,
+                          {&history, options.allowRepeats, options.allowNeedHost});
     text.reset();  // intake holds copies of the names
     SayRendered(streams.err, generated.warning.empty() ? "" : "warning: " + generated.warning);
     for (std::size_t at = 0; at < generated.notice.size();) {

@@ -138,6 +138,8 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
             parsed.options.crlf = true;
         } else if (isOption && argument == "--allow-repeats") {
             parsed.options.allowRepeats = true;
+        } else if (isOption && argument == "--allow-need-host") {
+            parsed.options.allowNeedHost = true;
         } else if (valued != Valued::kNone) {
             const std::string_view name = argument.substr(0, argument.find('='));
             if (!inlineValue.has_value()) {

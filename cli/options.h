@@ -11,7 +11,7 @@
 
 // The command line of vandrel-cli:
 // [--seed N] [--format text|csv|json] [--crlf] [-o FILE] [--avoid FILE]... [--allow-repeats]
-// [FILE].
+// [--allow-need-host] [FILE].
 namespace vandrel::cli {
 
 using tourney::Format;
@@ -23,6 +23,7 @@ struct Options {
     std::optional<std::string> output;  // absent or "-": standard output
     std::vector<std::string> avoid;     // files of earlier rounds
     bool allowRepeats = false;          // a later round may repeat when none avoids all
+    bool allowNeedHost = false;         // ... or have more pairs that need a host
     std::optional<std::string> file;    // absent or "-": standard input
 };
 

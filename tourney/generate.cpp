@@ -151,7 +151,10 @@ void Refuse(Generated& generated, Refusal refusal, Message message) {
 
 void DrawLaterRound(Generated& generated, std::uint32_t seed, const Earlier& earlier) {
     const std::vector<RosterPlayer> players = RosterPlayers();
-    const NextRoundResult next = NextRound(players, *earlier.history, seed, earlier.allowRepeats);
+    pairing::RoundRules rules;
+    rules.allowRepeats = earlier.allowRepeats;
+    rules.allowNeedHost = earlier.allowNeedHost;
+    const NextRoundResult next = NextRound(players, *earlier.history, seed, rules);
     const Round& round = next.round;
     std::vector<Match> matches;
     matches.reserve(round.pairs.size());
@@ -167,13 +170,15 @@ void DrawLaterRound(Generated& generated, std::uint32_t seed, const Earlier& ear
     } else if (next.namesOffRoster > 0) {
         notices.push_back(messages::NamesOffRoster(next.namesOffRoster));
     }
-    if (!next.found && !earlier.allowRepeats) {
-        Refuse(
-            generated, Refusal::kNoRoundAvoids,
-            {"No round", messages::NoRoundAvoids(round.repeatedPairs, round.repeatedFreeRounds)});
+    if (!next.found) {
+        Refuse(generated, Refusal::kNoRoundAvoids,
+               {"No round", messages::NoRoundAvoids(round.repeatedPairs, round.repeatedFreeRounds,
+                                                    next.extraNeedHost)});
     } else {
         generated.pairings = Pairings(std::move(matches), free, seed, players.size());
-        if (round.repeatedPairs > 0 || round.repeatedFreeRounds > 0) {
+        if (earlier.allowNeedHost && next.extraNeedHost.has_value()) {
+            notices.push_back(messages::RoundNeedsHosts(*next.extraNeedHost));
+        } else if (round.repeatedPairs > 0 || round.repeatedFreeRounds > 0) {
             std::string said =
                 messages::RoundRepeats(round.repeatedPairs, round.repeatedFreeRounds);
             if (const std::string pairs = RepeatedPairs(round, players); !pairs.empty()) {

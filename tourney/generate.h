@@ -45,6 +45,9 @@ private:
 struct Earlier {
     const History* history = nullptr;  // null or no rounds: round 1, the engine's draw
     bool allowRepeats = false;
+    // When no round avoids every earlier pairing and free round with the fewest pairs that
+    // need a host, the round that repeats nothing with the fewest such pairs; before repeats.
+    bool allowNeedHost = false;
 };
 
 enum class Refusal {

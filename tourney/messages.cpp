@@ -56,14 +56,29 @@ Message DuplicatePlayers() {
 
 Message GenerateFirst() { return {"Error!", std::string(kGenerateFirst)}; }
 
-std::string NoRoundAvoids(std::size_t repeatedPairs, std::size_t repeatedFreeRounds) {
-    return "no draw avoids every earlier pairing and free round: the best draw would repeat " +
-           Repeats(repeatedPairs, repeatedFreeRounds);
+std::string NoRoundAvoids(std::size_t repeatedPairs, std::size_t repeatedFreeRounds,
+                          std::optional<std::size_t> extraNeedHost) {
+    std::string text =
+        "no draw avoids every earlier pairing and free round: the best draw would repeat " +
+        Repeats(repeatedPairs, repeatedFreeRounds) + " (--allow-repeats takes it); ";
+    if (extraNeedHost.has_value()) {
+        text += "one with " + Count(*extraNeedHost, "more pair", "more pairs") +
+                " that need a host repeats nothing (--allow-need-host takes it)";
+    } else {
+        text += "pairs that need a host would not avoid every repeat either (--allow-need-host)";
+    }
+    return text;
 }
 
 std::string RoundRepeats(std::size_t repeatedPairs, std::size_t repeatedFreeRounds) {
     return "no draw avoids every earlier pairing and free round: this one repeats " +
            Repeats(repeatedPairs, repeatedFreeRounds);
+}
+
+std::string RoundNeedsHosts(std::size_t extraNeedHost) {
+    return "no draw avoids every earlier pairing and free round with the fewest pairs that need "
+           "a host: this one has " +
+           Count(extraNeedHost, "more pair", "more pairs") + " that need a host";
 }
 
 std::string NamesOffRoster(std::size_t count) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,11 +41,16 @@ Message TooFewNames();
 Message DuplicatePlayers();
 Message GenerateFirst();
 
-// No later round avoids every earlier pairing and free round: what the best round would
-// repeat.
-std::string NoRoundAvoids(std::size_t repeatedPairs, std::size_t repeatedFreeRounds);
+// No later round avoids every earlier pairing and free round: the two ways out and what
+// each costs, what the best round would repeat and how many more pairs would need a host in
+// the best round that repeats nothing (absent: there is none).
+std::string NoRoundAvoids(std::size_t repeatedPairs, std::size_t repeatedFreeRounds,
+                          std::optional<std::size_t> extraNeedHost);
 // A round taken with repeats, which the organiser allowed.
 std::string RoundRepeats(std::size_t repeatedPairs, std::size_t repeatedFreeRounds);
+// A round taken with more pairs that need a host than the roster needs, which the organiser
+// allowed.
+std::string RoundNeedsHosts(std::size_t extraNeedHost);
 // Names of the earlier rounds that are not on the roster.
 std::string NamesOffRoster(std::size_t count);
 inline constexpr std::string_view kNoNameOnRoster =

@@ -136,16 +136,23 @@ PastRounds ReadPast(std::span<const RosterPlayer> roster, const History& history
 
 NextRoundResult NextRound(std::span<const RosterPlayer> roster, const History& history,
                           std::uint32_t seed, bool allowRepeats) {
+    pairing::RoundRules rules;
+    rules.allowRepeats = allowRepeats;
+    return NextRound(roster, history, seed, rules);
+}
+
+NextRoundResult NextRound(std::span<const RosterPlayer> roster, const History& history,
+                          std::uint32_t seed, const pairing::RoundRules& rules) {
     PastRounds read = ReadPast(roster, history);
     std::vector<bool> canHost(roster.size());
     for (std::size_t i = 0; i < roster.size(); ++i) {
         canHost[i] = roster[i].canHost;
     }
-    pairing::NextRoundResult next =
-        pairing::NextRound(canHost, std::move(read.past), seed, allowRepeats);
+    pairing::NextRoundResult next = pairing::NextRound(canHost, std::move(read.past), seed, rules);
     NextRoundResult result;
     result.found = next.found;
     result.round = std::move(next.round);
+    result.extraNeedHost = next.extraNeedHost;
     result.namesOffRoster = read.namesOffRoster;
     result.anyNameOnRoster = read.anyNameOnRoster;
     return result;

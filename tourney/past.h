@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -36,12 +37,15 @@ struct NextRoundResult {
     // best round, with repeats, and its counts say what it would repeat.
     bool found = false;
     Round round;
+    std::optional<std::size_t> extraNeedHost;  // as pairing::NextRoundResult's
     std::size_t namesOffRoster = 0;
     bool anyNameOnRoster = false;
 };
 
 // The next round for `roster` (positions are indices into it) after the rounds of
 // `history`: pairing::NextRound on what ReadPast reads.
+NextRoundResult NextRound(std::span<const RosterPlayer> roster, const History& history,
+                          std::uint32_t seed, const pairing::RoundRules& rules);
 NextRoundResult NextRound(std::span<const RosterPlayer> roster, const History& history,
                           std::uint32_t seed, bool allowRepeats);
 

@@ -156,7 +156,8 @@ TEST(Avoid, NoRoundLeftIsRefusedUnlessRepeatsAreAllowed) {
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err,
               "vandrel-cli: no draw avoids every earlier pairing and free round: the best draw "
-              "would repeat 2 pairs\n");
+              "would repeat 2 pairs (--allow-repeats takes it); pairs that need a host would not "
+              "avoid every repeat either (--allow-need-host)\n");
     EXPECT_EQ(ReadFile(target), "old\n");
 
     const CliOutcome allowed =
@@ -168,6 +169,67 @@ TEST(Avoid, NoRoundLeftIsRefusedUnlessRepeatsAreAllowed) {
               0U)
         << allowed.err;
     EXPECT_TRUE(allowed.err.ends_with(")\nseed: 7\n")) << allowed.err;
+}
+
+// Six hosts and six players who cannot host, after six rounds in which every host met every
+// one of those: no round keeps the fewest pairs that need a host (none) without a repeat. The
+// refusal names both ways out; --allow-need-host takes three pairs of hosts and three pairs
+// that need a host, nothing repeated.
+TEST(Avoid, PairsThatNeedAHostInsteadOfRepeats) {
+    const auto name = [](char kind, int i) {
+        std::string text(1, kind);
+        text += std::to_string(i);  // not "H" + ...: GCC 12 warns wrongly about that
+        return text;
+    };
+    std::string roster;
+    std::string earlier;
+    for (int i = 1; i <= 6; ++i) {
+        roster += name('H', i) + "\n" + name('N', i) + "*\n";
+    }
+    for (int round = 0; round < 6; ++round) {
+        for (int i = 0; i < 6; ++i) {
+            earlier += name('H', i + 1) + " vs. " + name('N', (i + round) % 6 + 1) + "\n";
+        }
+    }
+    const std::string rounds = WriteFile("six.txt", earlier);
+    const CliOutcome refused = RunCli({"--seed", "3", "--avoid", rounds}, roster);
+    EXPECT_EQ(refused.exit, 1);
+    EXPECT_EQ(refused.err,
+              "vandrel-cli: no draw avoids every earlier pairing and free round: the best draw "
+              "would repeat 6 pairs (--allow-repeats takes it); one with 3 more pairs that need "
+              "a host repeats nothing (--allow-need-host takes it)\n");
+
+    const CliOutcome allowed =
+        RunCli({"--seed", "3", "--avoid", rounds, "--allow-need-host"}, roster);
+    EXPECT_EQ(allowed.exit, 0);
+    EXPECT_EQ(allowed.err,
+              "vandrel-cli: no draw avoids every earlier pairing and free round with the fewest "
+              "pairs that need a host: this one has 3 more pairs that need a host\nseed: 3\n");
+    std::set<std::pair<std::string, std::string>> met;
+    for (std::size_t at = 0, end = 0; (end = earlier.find('\n', at)) != std::string::npos;
+         at = end + 1) {
+        const std::string line = earlier.substr(at, end - at);
+        const std::size_t vs = line.find(" vs. ");
+        met.insert(Unordered(line.substr(0, vs), line.substr(vs + 5)));
+    }
+    int needHost = 0;
+    int hostPairs = 0;
+    for (std::size_t at = 0, end = 0; (end = allowed.out.find('\n', at)) != std::string::npos;
+         at = end + 1) {
+        std::string line = allowed.out.substr(at, end - at);
+        const std::string flag = " (need a host)";
+        const bool flagged = line.ends_with(flag);
+        line.resize(line.size() - (flagged ? flag.size() : 0));
+        const std::size_t vs = line.find(" vs. ");
+        const std::string host = line.substr(0, vs);
+        const std::string guest = line.substr(vs + 5);
+        EXPECT_FALSE(met.contains(Unordered(host, guest))) << line;
+        EXPECT_EQ(host[0], guest[0]) << line;  // the hosts among themselves, the rest too
+        needHost += flagged ? 1 : 0;
+        hostPairs += host[0] == 'H' ? 1 : 0;
+    }
+    EXPECT_EQ(needHost, 3);
+    EXPECT_EQ(hostPairs, 3);
 }
 
 // A text line whose names hold " vs. " can be read in more than one way: every reading
