@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "draw.h"
+#include "generate.h"
 #include "intake.h"
 #include "names.h"
 
@@ -38,8 +39,7 @@ const Input& Players(std::size_t count) {
 }
 
 void TakeAll(const Input& input) {
-    vandrel::intake::Clear();
-    vandrel::draw::Clear();
+    vandrel::draw::ClearAll();
     for (std::size_t i = 0; i < input.Size(); ++i) {
         vandrel::intake::TakeLine(input.Line(i));
     }
@@ -48,8 +48,7 @@ void TakeAll(const Input& input) {
 // Intake as vandrel-cli drives it: the room for all entries reserved up front (the CLI
 // learns it from a regular file) and each line's index slot prefetched 16 lines ahead.
 void TakeAllHinted(const Input& input) {
-    vandrel::intake::Clear();
-    vandrel::draw::Clear();
+    vandrel::draw::ClearAll();
     vandrel::intake::Reserve(input.Size(), input.bytes.size());
     constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < input.Size(); ++i) {
@@ -116,6 +115,36 @@ void BM_IntakeAndDrawHinted(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The emptying at the start of a Generate that follows another whose draw was read only
+// through its matches, as the page and the Windows program read it: the draw order and the
+// pairing lines of the one before are still unwritten. Generate empties the lists with
+// ClearAll, which drops both (two_clears:0); the two Clears one after the other
+// (two_clears:1) write one of them first, the draw order into the roster they then empty.
+void BM_ClearAfterGenerate(benchmark::State& state) {
+    const Input& input = Players(static_cast<std::size_t>(state.range(0)));
+    const bool twoClears = state.range(1) != 0;
+    std::string text;
+    for (std::size_t i = 0; i < input.Size(); ++i) {
+        text.append(input.Line(i)).append("\n");
+    }
+    const vandrel::tourney::TextLines roster(text);
+    std::uint32_t seed = 0;
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
+        state.PauseTiming();
+        const vandrel::tourney::Generated generated =
+            vandrel::tourney::Generate(roster, [&] { return seed++; });
+        benchmark::DoNotOptimize(generated.pairings.MatchAt(0));
+        state.ResumeTiming();
+        if (twoClears) {
+            vandrel::draw::Clear();
+            vandrel::intake::Clear();
+        } else {
+            vandrel::draw::ClearAll();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(100)->Arg(5'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 }
@@ -125,6 +154,12 @@ BENCHMARK(BM_Draw)->Apply(Sizes);
 BENCHMARK(BM_IntakeAndDraw)->Apply(Sizes);
 BENCHMARK(BM_IntakeHinted)->Apply(Sizes);
 BENCHMARK(BM_IntakeAndDrawHinted)->Apply(Sizes);
+// A fixed count: each timed step is set up by a whole Generate, timed apart.
+BENCHMARK(BM_ClearAfterGenerate)
+    ->ArgsProduct({{100'000, 1'000'000}, {0, 1}})
+    ->ArgNames({"players", "two_clears"})
+    ->Iterations(10)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "formats.h"
 #include "generate.h"
@@ -149,15 +151,45 @@ std::optional<Text> Read(const Source& source, const Streams& streams) {
     return std::move(read.text);
 }
 
-// Reads every --avoid file; false when one cannot be read or holds no rounds.
+// Whether the file open as `source` was given before; says so when it was. A round read
+// twice would count twice: its pairs are avoided anyway, but its free round and hosting
+// would weigh double.
+bool GivenBefore(const Source& source,
+                 std::vector<std::pair<platform::FileIdentity, std::string>>& given,
+                 const Streams& streams) {
+    const platform::FileIdentity identity = platform::IdentityOf(source.fd);
+    if (identity == platform::FileIdentity{}) {
+        return false;
+    }
+    for (const auto& [other, name] : given) {
+        if (other == identity) {
+            Say(streams.err, "vandrel-cli: --avoid names the same file twice (" + name + " and " +
+                                 source.name + "): each earlier round counts once\n");
+            return true;
+        }
+    }
+    given.emplace_back(identity, source.name);
+    return false;
+}
+
+// Reads every --avoid file; false when one cannot be read, holds no rounds, or was given
+// before.
 bool ReadEarlierRounds(const Options& options, const Streams& streams, tourney::History& history) {
+    std::vector<std::pair<platform::FileIdentity, std::string>> given;
     for (const std::string& file : options.avoid) {
         const std::optional<Source> source = Open(file, streams.in, streams);
+        if (source && GivenBefore(*source, given, streams)) {
+            if (source->owned) {
+                platform::Close(source->fd);
+            }
+            return false;
+        }
         const std::optional<Text> text = source ? Read(*source, streams) : std::nullopt;
         if (!text) {
             return false;
         }
-        if (const std::string error = tourney::ReadRounds(text->View(), history); !error.empty()) {
+        if (const std::string error = tourney::ReadRounds(text->View(), history, source->name);
+            !error.empty()) {
             Say(streams.err, "vandrel-cli: " + source->name +
                                  " does not hold earlier pairings: " + error + "\n");
             return false;
@@ -211,6 +243,11 @@ int Write(const Options& options, const tourney::Pairings& round, const Streams&
 
 int Pairings(const Options& options, const Streams& streams) {
     const bool playersFromInput = !options.file.has_value() || *options.file == "-";
+    if (std::count(options.avoid.begin(), options.avoid.end(), "-") > 1) {
+        Say(streams.err, std::string("vandrel-cli: --avoid - is given twice: standard input ") +
+                             "holds one text\nTry 'vandrel-cli --help' for more information.\n");
+        return kExitTrouble;
+    }
     for (const std::string& file : options.avoid) {
         if (file == "-" && playersFromInput) {
             Say(streams.err, std::string("vandrel-cli: --avoid - and the players both read ") +

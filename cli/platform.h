@@ -26,6 +26,14 @@ void Close(int fd);
 
 // The size of the regular file open as `fd`, or -1 for anything else (a pipe, a terminal).
 long long RegularFileSize(int fd);
+// Which file `fd` is open on, the same for every name of it (links, another spelling of its
+// path): the device or volume, then the file on it; both 0 when that cannot be told.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentityOf(int fd);
 // Maps the `size` bytes of the regular file open as `fd` for reading; nullptr when it
 // cannot (the caller reads the file instead). The bytes stay valid until Unmap, even after
 // `fd` is closed.

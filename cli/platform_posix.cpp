@@ -118,6 +118,14 @@ long long RegularFileSize(int fd) {
     return info.st_size;
 }
 
+FileIdentity IdentityOf(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return {};
+    }
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 const char* MapForReading(int fd, std::size_t size) {
     if (size == 0) {
         return nullptr;

@@ -138,6 +138,16 @@ long long RegularFileSize(int fd) {
     return info.st_size;
 }
 
+FileIdentity IdentityOf(int fd) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    if (handle == INVALID_HANDLE_VALUE || ::GetFileInformationByHandle(handle, &info) == 0) {
+        return {};
+    }
+    return {info.dwVolumeSerialNumber,
+            (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
 // Windows reads the file: the command line's speed is measured on Linux.
 const char* MapForReading(int /*fd*/, std::size_t /*size*/) { return nullptr; }
 

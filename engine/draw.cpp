@@ -130,6 +130,13 @@ void Clear() {
     pairingLinesPending = false;
 }
 
+void ClearAll() {
+    drawOrderPending = false;
+    pairingLinesPending = false;
+    Clear();
+    intake::Clear();
+}
+
 void Split() {
     Settle();
     intake::detail::ReleaseRosterIndex();

@@ -18,6 +18,12 @@ inline constexpr std::string_view kFreeRound = " gets a free round.";
 // Empties the hosts list, the non-hosts list and the pairing lines.
 void Clear();
 
+// Empties every list of the engine in one step: intake's roster and duplicate list, then
+// this Clear's. What the last Pair left to be written when first read (the draw order,
+// the pairing lines) is dropped unwritten, since nothing can read it any more; the two
+// Clears one after the other would write one of them first.
+void ClearAll();
+
 // Appends each roster entry to the hosts list, or, without its host marker, to the
 // non-hosts list.
 void Split();

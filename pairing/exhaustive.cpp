@@ -3,21 +3,44 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
+#include <limits>
 
 namespace vandrel::pairing {
 namespace {
 
 using Bits = std::uint64_t;
 using Adjacency = std::array<Bits, kMostLookAheadVertices>;
+// A vertex's partner, by its bit position.
 using Pairing = std::array<std::uint8_t, kMostLookAheadVertices>;
 
-constexpr Bits Bit(std::size_t v) { return Bits{1} << v; }
+// One bit per vertex, and a partner's position fits a Pairing's byte.
+static_assert(kMostLookAheadVertices == std::numeric_limits<Bits>::digits);
+static_assert(kMostLookAheadVertices <= std::numeric_limits<Pairing::value_type>::max() + 1);
 
-// How many rounds after this one the search tries to secure, at most, and how many steps
-// it may take for it in all. 200,000 steps are a few milliseconds.
+// More partners than any vertex can have: where a search for the fewest starts.
+constexpr int kMorePartnersThanAny = kMostLookAheadVertices + 1;
+
+constexpr Bits Bit(std::size_t v) {
+    assert(v < kMostLookAheadVertices);
+    return Bits{1} << v;
+}
+
+// The set of the first `count` vertices (all of them may be 64: no shift by the word's width).
+constexpr Bits FirstVertices(std::size_t count) {
+    assert(count <= kMostLookAheadVertices);
+    return count == kMostLookAheadVertices ? ~Bits{0} : Bit(count) - 1;
+}
+
+// How many rounds after this one the look-ahead tries to secure, at most: each level deeper
+// multiplies the matchings tried, so a deeper search would only spend its steps sooner.
 constexpr int kDeepest = 8;
-constexpr long kSteps = 200'000;
-constexpr long kCheapestSteps = 1'000'000;
+// The steps a search may take, counted rather than timed so that every machine stops at
+// the same place and gives the same round: 200,000 steps of the look-ahead are a few
+// milliseconds. The cheapest round is searched only when the rules cannot all hold, once
+// per Generate, so it may take five times as many.
+constexpr std::int64_t kSteps = 200'000;
+constexpr std::int64_t kCheapestSteps = 1'000'000;
 
 // Players and, when their count is odd, the sit-out vertex after them, as bit positions in
 // an order the seed chose, so that the first rounds found differ from seed to seed.
@@ -26,7 +49,8 @@ public:
     Search(const FutureRounds& future, std::vector<Vertex> order)
         : players_(future.players), odd_(future.players % 2 == 1), order_(std::move(order)) {
         vertices_ = players_ + (odd_ ? 1 : 0);
-        all_ = vertices_ == 64 ? ~Bits{0} : Bit(vertices_) - 1;
+        assert(vertices_ <= kMostLookAheadVertices);
+        all_ = FirstVertices(vertices_);
         for (std::size_t i = 0; i < players_; ++i) {
             free_[i] = future.freeRounds[order_[i]];
             maySitOut_ |= future.maySitOut[order_[i]] != 0 ? Bit(i) : 0;
@@ -170,7 +194,7 @@ private:
         }
         std::size_t chosen = 0;
         Bits partners = 0;
-        int fewest = 65;
+        int fewest = kMorePartnersThanAny;
         for (Bits m = open; m != 0; m &= m - 1) {
             const auto v = static_cast<std::size_t>(std::countr_zero(m));
             const Bits options = adjacent(v) & open & ~Bit(v);
@@ -203,7 +227,7 @@ private:
     Bits all_ = 0;
     Bits maySitOut_ = 0;
     std::array<std::uint32_t, kMostLookAheadVertices> free_{};
-    long stepsLeft_ = kSteps;
+    std::int64_t stepsLeft_ = kSteps;
 };
 
 // Branch and bound over perfect matchings, the cheapest partners tried first; a vertex with
@@ -212,6 +236,7 @@ class CheapestSearch {
 public:
     CheapestSearch(const GroupGraph& graph, const std::function<int(Vertex, Vertex)>& cost)
         : vertices_(graph.VertexCount()) {
+        assert(vertices_ <= kMostLookAheadVertices);
         for (Vertex u = 0; u < vertices_; ++u) {
             for (Vertex v = 0; v < vertices_; ++v) {
                 if (graph.Adjacent(u, v)) {
@@ -257,17 +282,17 @@ public:
         }
     }
 
-    // Returns whether the search ran to its end.
-    bool Improve(Mates& best, int bestCost) {
+    // Replaces `best`, of cost `bestCost`, with a cheaper perfect matching if the search
+    // finds one within its steps.
+    void Improve(Mates& best, int bestCost) {
         bestCost_ = bestCost;
         Pairing pairing{};
-        Branch(vertices_ == 64 ? ~Bits{0} : Bit(vertices_) - 1, 0, pairing);
+        Branch(FirstVertices(vertices_), 0, pairing);
         if (found_) {
             for (Vertex v = 0; v < vertices_; ++v) {
                 best[v] = best_[v];
             }
         }
-        return stepsLeft_ > 0;
     }
 
     [[nodiscard]] int CostOf(const Mates& mates) const {
@@ -299,7 +324,7 @@ private:
         }
         Bits stranded = 0;  // no partner of cost 0 left
         std::size_t chosen = 0;
-        int fewest = 65;
+        int fewest = kMorePartnersThanAny;
         for (Bits m = open; m != 0; m &= m - 1) {
             const auto v = static_cast<std::size_t>(std::countr_zero(m));
             stranded |= (byCost_[0][v] & open) == 0 ? Bit(v) : 0;
@@ -343,16 +368,15 @@ private:
     int bestCost_ = 0;
     Pairing best_{};
     bool found_ = false;
-    long stepsLeft_ = kCheapestSteps;
+    std::int64_t stepsLeft_ = kCheapestSteps;
 };
 
 }  // namespace
 
 Mates CheapestPerfectMatching(const GroupGraph& graph,
-                              const std::function<int(Vertex, Vertex)>& cost, Mates start,
-                              bool& exact) {
+                              const std::function<int(Vertex, Vertex)>& cost, Mates start) {
     CheapestSearch search(graph, cost);
-    exact = search.Improve(start, search.CostOf(start));
+    search.Improve(start, search.CostOf(start));
     return start;
 }
 

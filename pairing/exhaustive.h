@@ -12,6 +12,7 @@
 // steps, not by time, so that it gives the same round on every machine.
 namespace vandrel::pairing {
 
+// A round of the searches is a word of bits per vertex, a 64-bit word.
 inline constexpr std::size_t kMostLookAheadVertices = 64;
 
 struct FutureRounds {
@@ -34,10 +35,8 @@ Mates LookAhead(std::span<const GroupGraph> choices, const FutureRounds& future,
 
 // A perfect matching of `graph` of the least total cost, where `cost` gives each pair's, 0
 // to 2, by branch and bound from `start`, a perfect matching of the graph; returns `start`
-// if nothing cheaper is found. `exact` says whether the search ended before its steps did,
-// so that the cost is the least there is.
+// if nothing cheaper is found before the search runs out of steps.
 Mates CheapestPerfectMatching(const GroupGraph& graph,
-                              const std::function<int(Vertex, Vertex)>& cost, Mates start,
-                              bool& exact);
+                              const std::function<int(Vertex, Vertex)>& cost, Mates start);
 
 }  // namespace vandrel::pairing

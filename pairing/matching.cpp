@@ -1,23 +1,28 @@
 #include "matching.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 namespace vandrel::pairing {
 
 GroupGraph::GroupGraph(std::vector<std::uint8_t> groups)
     : groups_(std::move(groups)), excluded_(groups_.size()) {
+    assert(groups_.size() < kNoVertex);
     for (Vertex v = 0; v < groups_.size(); ++v) {
+        assert(groups_[v] < kMaxGroups);
         members_[groups_[v]].push_back(v);
     }
 }
 
 void GroupGraph::AllowGroups(std::uint8_t a, std::uint8_t b) {
+    assert(a < kMaxGroups && b < kMaxGroups);
     meets_[a] = static_cast<std::uint16_t>(meets_[a] | (1u << b));
     meets_[b] = static_cast<std::uint16_t>(meets_[b] | (1u << a));
 }
 
 void GroupGraph::Exclude(Vertex u, Vertex v) {
+    assert(u < VertexCount() && v < VertexCount());
     excluded_[u].push_back(v);
     excluded_[v].push_back(u);
 }
@@ -49,6 +54,22 @@ std::size_t GroupGraph::Degree(Vertex v) const {
         --degree;
     }
     return degree - excluded_[v].size();
+}
+
+bool IsMatching(const GroupGraph& graph, const Mates& mates) {
+    if (mates.size() != graph.VertexCount()) {
+        return false;
+    }
+    for (Vertex v = 0; v < mates.size(); ++v) {
+        const Vertex u = mates[v];
+        if (u == kNoVertex) {
+            continue;
+        }
+        if (u >= mates.size() || mates[u] != v || !graph.Adjacent(v, u)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::size_t PairCount(const Mates& mates) {
@@ -339,18 +360,21 @@ private:
 }  // namespace
 
 void GrowMatching(const GroupGraph& graph, Mates& mates) {
+    assert(IsMatching(graph, mates));
     Augmenter augmenter(graph, mates);
     for (Vertex v = 0; v < graph.VertexCount(); ++v) {
         if (mates[v] == kNoVertex) {
             augmenter.Augment(v);
         }
     }
+    assert(IsMatching(graph, mates));
 }
 
 Mates MaximumMatching(const GroupGraph& graph, SeededRandom& random) {
     Mates mates(graph.VertexCount(), kNoVertex);
     GreedyStart(graph, random, mates);
     GrowMatching(graph, mates);
+    assert(IsMatching(graph, mates));
     return mates;
 }
 

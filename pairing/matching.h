@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <limits>
 #include <vector>
 
 #include "random.h"
@@ -20,6 +20,7 @@ inline constexpr Vertex kNoVertex = 0xFFFFFFFFu;
 
 class GroupGraph {
 public:
+    // Which groups a group meets is one bit per group in a word of meets_.
     static constexpr std::size_t kMaxGroups = 16;
 
     // `groups` holds each vertex's group, below kMaxGroups. No two groups meet until
@@ -39,7 +40,6 @@ public:
     [[nodiscard]] bool Adjacent(Vertex u, Vertex v) const;
     // The vertices of group g, in increasing order.
     [[nodiscard]] const std::vector<Vertex>& Members(std::uint8_t g) const { return members_[g]; }
-    [[nodiscard]] std::span<const Vertex> Excluded(Vertex v) const { return excluded_[v]; }
     [[nodiscard]] std::size_t Degree(Vertex v) const;
 
     // Calls visit(u) for each neighbour u of v, in increasing order within each group,
@@ -70,7 +70,9 @@ public:
 
 private:
     std::vector<std::uint8_t> groups_;
-    std::array<std::uint16_t, kMaxGroups> meets_{};
+    using GroupBits = std::uint16_t;
+    static_assert(kMaxGroups <= std::numeric_limits<GroupBits>::digits);
+    std::array<GroupBits, kMaxGroups> meets_{};
     std::array<std::vector<Vertex>, kMaxGroups> members_;
     std::vector<std::vector<Vertex>> excluded_;
 };
@@ -87,5 +89,10 @@ Mates MaximumMatching(const GroupGraph& graph, SeededRandom& random);
 void GrowMatching(const GroupGraph& graph, Mates& mates);
 
 std::size_t PairCount(const Mates& mates);
+
+// Whether `mates` is a matching of `graph`: one entry per vertex, each partner's partner the
+// vertex itself, and every pair an edge of the graph. For assertions and tests; it reads
+// every pair, so it is no check for release builds.
+bool IsMatching(const GroupGraph& graph, const Mates& mates);
 
 }  // namespace vandrel::pairing

@@ -1,6 +1,7 @@
 #include "rounds.h"
 
 #include <algorithm>
+#include <cassert>
 #include <tuple>
 
 #include "by_score.h"
@@ -110,13 +111,21 @@ public:
 private:
     // A player's group: host or not, may sit out or not, and the side of the hosts' mean
     // their hosting balance is on. The sit-out vertex has a group of its own.
-    static constexpr std::uint8_t kSitOutGroup = 12;
+    // The encoding: side + 3 * sitter + 6 * not host, so 12 groups of players and the
+    // sit-out vertex's after them.
+    static constexpr int kSides = 3;
+    static constexpr int kSitterStride = kSides;
+    static constexpr int kHostStride = 2 * kSitterStride;
+    static constexpr std::uint8_t kSitOutGroup = 2 * kHostStride;
+    static_assert(kSitOutGroup < GroupGraph::kMaxGroups);
     static std::uint8_t GroupOf(bool host, bool sitter, int side) {
-        return static_cast<std::uint8_t>((host ? 0 : 6) + (sitter ? 3 : 0) + side);
+        assert(side >= 0 && side < kSides);
+        return static_cast<std::uint8_t>((host ? 0 : kHostStride) + (sitter ? kSitterStride : 0) +
+                                         side);
     }
-    static bool IsHostGroup(std::uint8_t g) { return g < 6; }
-    static bool IsSitterGroup(std::uint8_t g) { return g % 6 >= 3; }
-    static int SideOf(std::uint8_t g) { return g % 3; }
+    static bool IsHostGroup(std::uint8_t g) { return g < kHostStride; }
+    static bool IsSitterGroup(std::uint8_t g) { return g % kHostStride >= kSitterStride; }
+    static int SideOf(std::uint8_t g) { return g % kSides; }
 
     [[nodiscard]] bool GroupsMeet(std::uint8_t a, std::uint8_t b, HostingTier tier) const;
 
@@ -312,11 +321,10 @@ Chosen WithRepeats(const Field& field, SeededRandom& random) {
             }
             return field.Met(u, v) ? 2 : 0;
         };
-        bool exact = false;
         chosen = Counted(
             field,
             CheapestPerfectMatching(field.Graph(field.AllWhoMaySitOut(), HostingTier::kAny, false),
-                                    cost, std::move(chosen.mates), exact),
+                                    cost, std::move(chosen.mates)),
             due);
     }
     return chosen;
@@ -345,9 +353,11 @@ struct Oriented {
 };
 
 Oriented Orient(const Field& field, const Mates& mates, SeededRandom& random) {
+    assert(mates.size() == field.VertexCount());
     Oriented oriented;
     for (Vertex v = 0; v < field.PlayerCount(); ++v) {
         const Vertex u = mates[v];
+        assert(u == kNoVertex || mates[u] == v);
         if (u == field.SitOutVertex()) {
             oriented.round.freeRound = v;
         } else if (u > v) {

@@ -1,11 +1,12 @@
 #include "generate.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <vector>
 
+#include "byte_words.h"
 #include "draw.h"
 #include "intake.h"
 #include "line_splitter.h"
@@ -29,22 +30,12 @@ std::size_t ControlAt(std::string_view name, std::size_t i) {
     return 0;
 }
 
-// Whether any byte of the word is below `n` (at most 0x80), or equal to `value`.
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-bool AnyBelow(std::uint64_t word, std::uint64_t n) {
-    return ((word - kOnes * n) & ~word & kHighBits) != 0;
-}
-bool AnyEqual(std::uint64_t word, std::uint64_t value) {
-    return AnyBelow(word ^ (kOnes * value), 1);
-}
-
 // Whether the word's 8 bytes may hold a control character: a byte below 0x20, DEL, or
 // the lead byte of C1.
 bool MayHoldControl(const char* bytes) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, sizeof word);
-    return AnyBelow(word, 0x20) || AnyEqual(word, 0x7F) || AnyEqual(word, 0xC2);
+    const std::uint64_t word = words::Load(bytes);
+    return words::AnyBelow(word, 0x20) || words::AnyEqual(word, 0x7F) ||
+           words::AnyEqual(word, 0xC2);
 }
 
 // The warning reads every name of the roster, and a million names rarely hold a control
@@ -159,6 +150,7 @@ void DrawLaterRound(Generated& generated, std::uint32_t seed, const Earlier& ear
     std::vector<Match> matches;
     matches.reserve(round.pairs.size());
     for (const RoundPair& pair : round.pairs) {
+        assert(pair.host < players.size() && pair.guest < players.size());
         matches.push_back({players[pair.host].name, players[pair.guest].name, pair.needsHost});
     }
     const std::string_view free =
@@ -232,10 +224,7 @@ void TextLines::ForEach(const std::function<void(std::string_view)>& take) const
 
 Generated Generate(const Lines& lines, const std::function<std::uint32_t()>& readSeed,
                    const Earlier& earlier) {
-    // The draw's lists first: the last draw's pairing lines, when nobody read them, are
-    // then dropped rather than written.
-    draw::Clear();
-    intake::Clear();
+    draw::ClearAll();
     Generated generated;
     if (lines.Count() < 2) {
         Refuse(generated, Refusal::kTooFewNames, messages::TooFewNames());

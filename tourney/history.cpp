@@ -1,7 +1,11 @@
 #include "history.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "draw.h"
 #include "formats.h"
@@ -17,8 +21,8 @@ using draw::kFreeRound;
 using draw::kNeedHost;
 using draw::kVersus;
 
-// --- JSON: just enough of RFC 8259 to read what WriteDraw writes, and to refuse what is
-// not JSON at all.
+// --- JSON: just enough of RFC 8259 to read what WriteRound and WriteTourney write, and to refuse
+// what is not JSON at all.
 
 struct Json {
     enum class Kind { kNull, kBool, kNumber, kString, kArray, kObject };
@@ -134,8 +138,13 @@ private:
             if (at_ == text_.size() || text_[at_] != '"') {
                 return Fail("expected a member name");
             }
+            const std::size_t keyAt = at_;
             if (!String(key)) {
                 return false;
+            }
+            if (std::find(value.keys.begin(), value.keys.end(), key) != value.keys.end()) {
+                at_ = keyAt;
+                return Fail("the member name \"" + key + "\" twice in one object");
             }
             if (!Eat(':')) {
                 return Fail("expected ':'");
@@ -254,6 +263,11 @@ private:
 
 // --- CSV: RFC 4180 records, fields quoted or not, records ended by CR LF or LF.
 
+// A CR that ends no line: a file whose lines end in CR alone would otherwise read as one
+// line, and its round be lost without a word.
+constexpr std::string_view kLoneCr =
+    "a line end of CR alone (save the file with LF or CR LF line ends)";
+
 // Reads the next record into `fields`; returns "" or what is wrong.
 std::string CsvRecord(std::string_view& text, std::vector<std::string>& fields) {
     fields.assign(1, std::string());
@@ -276,11 +290,13 @@ std::string CsvRecord(std::string_view& text, std::vector<std::string>& fields) 
         } else if (c == ',') {
             fields.emplace_back();
             wasQuoted = false;
-        } else if (c == '\n' || (c == '\r' && text.starts_with('\n'))) {
-            if (c == '\r') {
+        } else if (c == '\n' || (c == '\r' && (text.empty() || text.starts_with('\n')))) {
+            if (c == '\r' && !text.empty()) {
                 text.remove_prefix(1);
             }
             return {};
+        } else if (c == '\r') {
+            return std::string(kLoneCr);
         } else if (c == '"' || wasQuoted) {
             return "a quote out of place";
         } else {
@@ -314,6 +330,13 @@ std::string ReadText(std::string_view text, EarlierRound& round) {
     SplitLines(text, [&](std::string_view line) {
         if (line.empty()) {
             return true;
+        }
+        // A CR at the end of a line is a name's (one before the LF is the line end's).
+        if (const std::size_t cr = line.find('\r');
+            cr != std::string_view::npos && cr + 1 < line.size()) {
+            error =
+                "line " + std::to_string(round.records.size() + 1) + ": " + std::string(kLoneCr);
+            return false;
         }
         Record readings;
         if (line.ends_with(kFreeRound) && line.size() > kFreeRound.size()) {
@@ -351,7 +374,9 @@ std::string ReadText(std::string_view text, EarlierRound& round) {
 
 std::string ReadCsv(std::string_view text, EarlierRound& round) {
     std::vector<std::string> fields;
-    CsvRecord(text, fields);  // the header
+    if (std::string error = CsvRecord(text, fields); !error.empty()) {
+        return "record 1: " + error;  // the header
+    }
     for (std::size_t number = 2; !text.empty(); ++number) {
         const std::string where = "record " + std::to_string(number) + ": ";
         if (std::string error = CsvRecord(text, fields); !error.empty()) {
@@ -417,7 +442,72 @@ std::string ReadJsonRound(const Json& root, EarlierRound& round) {
     return {};
 }
 
-std::string ReadTourney(const Json& root, History& history) {
+std::string Source(std::string_view source) {
+    return source.empty() ? std::string("an earlier file") : std::string(source);
+}
+
+// A player named twice in one round: in two records, or as both players of a pair. Only
+// records that read one way name players for sure.
+std::string NamedTwice(const EarlierRound& round) {
+    std::unordered_set<std::string_view> named;
+    for (const Record& record : round.records) {
+        if (record.size() != 1) {
+            continue;
+        }
+        const Reading& reading = record.front();
+        for (const std::string* name : {&reading.host, &reading.guest}) {
+            if (!name->empty() && !named.insert(*name).second) {
+                return "the round names '" + *name + "' twice";
+            }
+        }
+    }
+    return {};
+}
+
+// A round is the same as another when both carry the same seed and the same records: a
+// later round may repeat every pair of an earlier one, but not with its seed as well.
+std::string SameRoundTwice(std::span<const EarlierRound> read,
+                           std::span<const EarlierRound> before) {
+    std::unordered_multimap<std::uint32_t, const EarlierRound*> bySeed;
+    const auto check = [&](const EarlierRound& round) -> std::string {
+        if (!round.seed.has_value()) {
+            return {};
+        }
+        const auto [first, last] = bySeed.equal_range(*round.seed);
+        for (auto at = first; at != last; ++at) {
+            if (at->second->records == round.records) {
+                return round.place + " is " + at->second->place +
+                       " again (the same seed and pairs): each round counts once";
+            }
+        }
+        bySeed.emplace(*round.seed, &round);
+        return {};
+    };
+    for (const EarlierRound& round : before) {
+        check(round);
+    }
+    for (const EarlierRound& round : read) {
+        if (std::string error = check(round); !error.empty()) {
+            return error;
+        }
+    }
+    return {};
+}
+
+// A round read from a file of one round: checked, then added.
+std::string AddRound(EarlierRound round, History& history, std::string_view source) {
+    if (std::string error = NamedTwice(round); !error.empty()) {
+        return error;
+    }
+    round.place = Source(source);
+    if (std::string error = SameRoundTwice(std::span(&round, 1), history.rounds); !error.empty()) {
+        return error;
+    }
+    history.rounds.push_back(std::move(round));
+    return {};
+}
+
+std::string ReadTourney(const Json& root, History& history, std::string_view source) {
     const Json* version = root.Member("version");
     const Json* roster = root.Member("roster");
     const Json* rounds = root.Member("rounds");
@@ -437,9 +527,17 @@ std::string ReadTourney(const Json& root, History& history) {
     }
     std::vector<EarlierRound> read(rounds->items.size());
     for (std::size_t k = 0; k < read.size(); ++k) {
-        if (std::string error = ReadJsonRound(rounds->items[k], read[k]); !error.empty()) {
+        std::string error = ReadJsonRound(rounds->items[k], read[k]);
+        if (error.empty()) {
+            error = NamedTwice(read[k]);
+        }
+        if (!error.empty()) {
             return "round " + std::to_string(k + 1) + ": " + error;
         }
+        read[k].place = "round " + std::to_string(k + 1) + " of " + Source(source);
+    }
+    if (std::string error = SameRoundTwice(read, history.rounds); !error.empty()) {
+        return error;
     }
     history.roster = std::move(names);
     history.tourneyFile = true;
@@ -449,7 +547,7 @@ std::string ReadTourney(const Json& root, History& history) {
     return {};
 }
 
-std::string ReadJson(std::string_view text, History& history) {
+std::string ReadJson(std::string_view text, History& history, std::string_view source) {
     Json root;
     if (std::string error = JsonParser(text).Parse(root); !error.empty()) {
         return error;
@@ -458,14 +556,13 @@ std::string ReadJson(std::string_view text, History& history) {
         if (format->kind != Json::Kind::kString || format->text != kTourneyFormat) {
             return "expected \"format\": \"vandrel-tourney\"";
         }
-        return ReadTourney(root, history);
+        return ReadTourney(root, history, source);
     }
     EarlierRound round;
     if (std::string error = ReadJsonRound(root, round); !error.empty()) {
         return error;
     }
-    history.rounds.push_back(std::move(round));
-    return {};
+    return AddRound(std::move(round), history, source);
 }
 
 bool StartsCsv(std::string_view text) {
@@ -476,7 +573,7 @@ bool StartsCsv(std::string_view text) {
 
 }  // namespace
 
-std::string ReadRounds(std::string_view text, History& history) {
+std::string ReadRounds(std::string_view text, History& history, std::string_view source) {
     if (const Utf8Check check = CheckUtf8(text); !check.Ok()) {
         return "byte " + std::to_string(check.offset + 1) + " is not UTF-8 text (" +
                std::string(DescribeUtf8Fault(check.fault)) + ")";
@@ -488,23 +585,22 @@ std::string ReadRounds(std::string_view text, History& history) {
     if (start != std::string_view::npos && text[start] == '{') {
         // A text round whose first host starts with '{' is no JSON: read it as text when
         // it is not JSON and reads as text.
-        std::string jsonError = ReadJson(text, history);
+        std::string jsonError = ReadJson(text, history, source);
         if (jsonError.empty()) {
             return {};
         }
         EarlierRound round;
         if (ReadText(text, round).empty()) {
-            history.rounds.push_back(std::move(round));
-            return {};
+            return AddRound(std::move(round), history, source);
         }
         return jsonError;
     }
     EarlierRound round;
     std::string error = StartsCsv(text) ? ReadCsv(text, round) : ReadText(text, round);
-    if (error.empty()) {
-        history.rounds.push_back(std::move(round));
+    if (!error.empty()) {
+        return error;
     }
-    return error;
+    return AddRound(std::move(round), history, source);
 }
 
 }  // namespace vandrel::tourney

@@ -27,6 +27,8 @@ using Record = std::vector<Reading>;
 struct EarlierRound {
     std::vector<Record> records;
     std::optional<std::uint32_t> seed;  // the seed a json round gives; text and csv give none
+    // Where the round was read, for messages: "'r1.json'", "round 3 of 't.json'".
+    std::string place;
 };
 
 struct History {
@@ -37,8 +39,12 @@ struct History {
 
 // Reads the rounds in `text` and appends them to `history`: a round in any of the formats
 // (told apart by their start: '{' is json, the csv header is csv, anything else is text),
-// or a tourney file. Returns "" or what is wrong with the text, for a message; `history`
-// then keeps what it held.
-std::string ReadRounds(std::string_view text, History& history);
+// or a tourney file. `source` names the text in messages (a quoted file name). Returns ""
+// or what is wrong with the text, for a message; `history` then keeps what it held.
+//
+// Refused besides what is no round in its format: a line end of CR alone (text and csv), a
+// json object naming a member twice, a round naming a player twice, and a round that
+// carries a seed and is already in `history` or earlier in the text.
+std::string ReadRounds(std::string_view text, History& history, std::string_view source = {});
 
 }  // namespace vandrel::tourney

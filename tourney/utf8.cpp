@@ -1,7 +1,8 @@
 #include "utf8.h"
 
 #include <cstdint>
-#include <cstring>
+
+#include "byte_words.h"
 
 namespace vandrel::tourney {
 namespace {
@@ -67,12 +68,8 @@ Sequence CheckSequence(const unsigned char* bytes, std::size_t size, std::size_t
 
 // Eight bytes, all ASCII and none NUL.
 bool PlainAscii8(const unsigned char* bytes) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, sizeof word);
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    const std::uint64_t hasZero = (word - kOnes) & ~word & kHighs;
-    return ((word & kHighs) | hasZero) == 0;
+    const std::uint64_t word = words::Load(bytes);
+    return !words::AnyHigh(word) && !words::AnyBelow(word, 1);
 }
 
 }  // namespace

@@ -146,12 +146,14 @@ TEST(Avoid, NamesNotOnTheRosterAreLeftOutAndCounted) {
 // Four players who can all host have met every other one: refused with what the best round
 // would repeat, and nothing written; allowed, that round is taken and its repeats named.
 TEST(Avoid, NoRoundLeftIsRefusedUnlessRepeatsAreAllowed) {
-    const std::string earlier =
-        WriteFile("all.txt", "A vs. B\r\nC vs. D\r\nA vs. C\r\nB vs. D\r\nA vs. D\r\nB vs. C\r\n");
+    const std::vector<std::string> earlier = {
+        "--avoid", WriteFile("r1.txt", "A vs. B\r\nC vs. D\r\n"),
+        "--avoid", WriteFile("r2.txt", "A vs. C\r\nB vs. D\r\n"),
+        "--avoid", WriteFile("r3.txt", "A vs. D\r\nB vs. C\r\n")};
     const std::string target = WriteFile("kept.csv", "old\n");
-    const CliOutcome o =
-        RunCli({"--seed", "4294967295", "--avoid", earlier, "-o", target, "--format", "csv"},
-               "A\nB\nC\nD\n");
+    const CliOutcome o = RunCli(
+        std::vector<std::string>{"--seed", "4294967295", "-o", target, "--format", "csv"} + earlier,
+        "A\nB\nC\nD\n");
     EXPECT_EQ(o.exit, 1);
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err,
@@ -160,8 +162,8 @@ TEST(Avoid, NoRoundLeftIsRefusedUnlessRepeatsAreAllowed) {
               "avoid every repeat either (--allow-need-host)\n");
     EXPECT_EQ(ReadFile(target), "old\n");
 
-    const CliOutcome allowed =
-        RunCli({"--seed", "7", "--avoid", earlier, "--allow-repeats"}, "A\nB\nC\nD\n");
+    const CliOutcome allowed = RunCli(
+        std::vector<std::string>{"--seed", "7", "--allow-repeats"} + earlier, "A\nB\nC\nD\n");
     EXPECT_EQ(allowed.exit, 0);
     EXPECT_EQ(allowed.err.rfind("vandrel-cli: no draw avoids every earlier pairing and free "
                                 "round: this one repeats 2 pairs (",
@@ -182,17 +184,21 @@ TEST(Avoid, PairsThatNeedAHostInsteadOfRepeats) {
         return text;
     };
     std::string roster;
-    std::string earlier;
     for (int i = 1; i <= 6; ++i) {
         roster += name('H', i) + "\n" + name('N', i) + "*\n";
     }
+    std::string earlier;              // every pair of the six rounds
+    std::vector<std::string> rounds;  // --avoid and a file, for each of them
     for (int round = 0; round < 6; ++round) {
+        std::string lines;
         for (int i = 0; i < 6; ++i) {
-            earlier += name('H', i + 1) + " vs. " + name('N', (i + round) % 6 + 1) + "\n";
+            lines += name('H', i + 1) + " vs. " + name('N', (i + round) % 6 + 1) + "\n";
         }
+        earlier += lines;
+        rounds.push_back("--avoid");
+        rounds.push_back(WriteFile("round.txt", lines));
     }
-    const std::string rounds = WriteFile("six.txt", earlier);
-    const CliOutcome refused = RunCli({"--seed", "3", "--avoid", rounds}, roster);
+    const CliOutcome refused = RunCli(std::vector<std::string>{"--seed", "3"} + rounds, roster);
     EXPECT_EQ(refused.exit, 1);
     EXPECT_EQ(refused.err,
               "vandrel-cli: no draw avoids every earlier pairing and free round: the best draw "
@@ -200,7 +206,7 @@ TEST(Avoid, PairsThatNeedAHostInsteadOfRepeats) {
               "a host repeats nothing (--allow-need-host takes it)\n");
 
     const CliOutcome allowed =
-        RunCli({"--seed", "3", "--avoid", rounds, "--allow-need-host"}, roster);
+        RunCli(std::vector<std::string>{"--seed", "3", "--allow-need-host"} + rounds, roster);
     EXPECT_EQ(allowed.exit, 0);
     EXPECT_EQ(allowed.err,
               "vandrel-cli: no draw avoids every earlier pairing and free round with the fewest "
@@ -314,6 +320,55 @@ TEST(Avoid, StandardInputForBothIsAUsageError) {
               "information.\n");
 }
 
+// The same round given twice would count twice (its free round, its hosting): refused,
+// naming both places, as is standard input named twice.
+TEST(Avoid, TheSameRoundTwiceIsRefusedNamingBoth) {
+    const std::string round =
+        "{\"seed\": 7, \"roster_size\": 2, \"pairs\": [{\"host\": \"Anna\", \"guest\": "
+        "\"Bob\", \"needs_host\": false}], \"free_round\": null}";
+    const std::string text = WriteFile("same.txt", "Anna vs. Bob\n");
+    const std::string json = WriteFile("same.json", round);
+    const std::string copy = WriteFile("copy.json", round);
+    const std::string tourney =
+        WriteFile("twice.json",
+                  "{\"format\": \"vandrel-tourney\", \"version\": 1, \"roster\": [], "
+                  "\"rounds\": [" +
+                      round + ", " + round + "]}");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"--avoid", text, "--avoid", text},
+         "vandrel-cli: --avoid names the same file twice ('" + text + "' and '" + text +
+             "'): each earlier round counts once\n"},
+        {{"--avoid", json, "--avoid", copy},
+         "vandrel-cli: '" + copy + "' does not hold earlier pairings: '" + copy + "' is '" + json +
+             "' again (the same seed and pairs): each round counts once\n"},
+        {{"--avoid", tourney},
+         "vandrel-cli: '" + tourney + "' does not hold earlier pairings: round 2 of '" + tourney +
+             "' is round 1 of '" + tourney +
+             "' again (the same seed and pairs): each round counts once\n"},
+        {{"--avoid", "-", "--avoid", "-", text},
+         "vandrel-cli: --avoid - is given twice: standard input holds one text\nTry "
+         "'vandrel-cli --help' for more information.\n"},
+    };
+    for (const Case& c : cases) {
+        const CliOutcome o =
+            RunCli(std::vector<std::string>{"--seed", "1"} + c.arguments, "Anna vs. Bob\n");
+        EXPECT_EQ(o.exit, 2) << c.err;
+        EXPECT_EQ(o.out, "") << c.err;
+        EXPECT_EQ(o.err, c.err);
+    }
+    // The same pairs under another seed are a later round, as when only repeats are left.
+    std::string laterRound = round;
+    laterRound[9] = '8';
+    const CliOutcome o =
+        RunCli({"--seed", "1", "--allow-repeats", "--avoid", json, "--avoid",
+                WriteFile("later.json", laterRound), WriteFile("two.txt", "Anna\nBob\n")});
+    EXPECT_EQ(o.exit, 0) << o.err;
+}
+
 // Files that cannot be read, or do not hold pairings: exit 2, the reason, nothing drawn.
 struct BadEarlier {
     const char* name;
@@ -353,6 +408,31 @@ INSTANTIATE_TEST_SUITE_P(
                    "expected an object with \"pairs\": [...]"},
         BadEarlier{"json_pair_without_guest", "{\"pairs\": [{\"host\": \"Anna\"}]}",
                    "expected each pair as {\"host\": \"...\", \"guest\": \"...\"}"},
+        // A history that contradicts itself: a round would be lost or counted wrong.
+        BadEarlier{"text_with_cr_line_ends", "Anna vs. Bob\rCleo vs. Dan\r",
+                   "line 1: a line end of CR alone (save the file with LF or CR LF line ends)"},
+        BadEarlier{"csv_with_cr_line_ends", "host,guest,needs_host\rAnna,Bob,false\r",
+                   "record 1: a line end of CR alone (save the file with LF or CR LF line ends)"},
+        BadEarlier{"text_player_in_two_pairs", "Anna vs. Bob\nCleo vs. Anna\n",
+                   "the round names 'Anna' twice"},
+        BadEarlier{"text_player_paired_and_free", "Anna vs. Bob\nBob gets a free round.\n",
+                   "the round names 'Bob' twice"},
+        BadEarlier{"text_player_against_self", "Fay vs. Fay\n", "the round names 'Fay' twice"},
+        BadEarlier{"text_two_free_rounds", "Fay gets a free round.\nFay gets a free round.\n",
+                   "the round names 'Fay' twice"},
+        BadEarlier{"csv_player_twice", "host,guest,needs_host\r\nAnna,Bob,false\r\nBob,,false\r\n",
+                   "the round names 'Bob' twice"},
+        BadEarlier{
+            "json_player_twice",
+            "{\"pairs\": [{\"host\": \"Anna\", \"guest\": \"Bob\"}], \"free_round\": \"Anna\"}",
+            "the round names 'Anna' twice"},
+        BadEarlier{"json_key_twice",
+                   "{\"pairs\": [{\"host\": \"Anna\", \"guest\": \"Bob\", \"guest\": \"Cy\"}]}",
+                   "the member name \"guest\" twice in one object at byte 45"},
+        BadEarlier{"tourney_player_twice",
+                   "{\"format\": \"vandrel-tourney\", \"version\": 1, \"roster\": [], \"rounds\": "
+                   "[{\"pairs\": [{\"host\": \"Anna\", \"guest\": \"Anna\"}]}]}",
+                   "round 1: the round names 'Anna' twice"},
         BadEarlier{"tourney_of_another_version",
                    "{\"format\": \"vandrel-tourney\", \"version\": 2, \"roster\": [], "
                    "\"rounds\": []}",

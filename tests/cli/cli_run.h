@@ -25,9 +25,13 @@ struct CliSetup {
     std::string user;              // run as this user, through setpriv (the runner is root)
 };
 
-// Runs vandrel-cli with `arguments`, `input` on its standard input.
+// Runs vandrel-cli with `arguments`, `input` on its standard input. Every run is noted, and
+// a failed comparison reports the test's runs so far: exit code, standard output and error.
 CliOutcome RunCli(const std::vector<std::string>& arguments, const std::string& input = "",
                   const CliSetup& setup = {});
+
+// Notes a run for that report (cli_report.cpp); RunCli calls it.
+void NoteRun(const std::vector<std::string>& arguments, const CliOutcome& outcome);
 
 // A directory removed with all it holds when the test program ends.
 struct RemovedAtExit {

@@ -163,7 +163,9 @@ CliOutcome WaitForCli(CliChild& child) {
 CliOutcome RunCli(const std::vector<std::string>& arguments, const std::string& input,
                   const CliSetup& setup) {
     CliChild child = StartCli(arguments, input, setup);
-    return WaitForCli(child);
+    CliOutcome outcome = WaitForCli(child);
+    NoteRun(arguments, outcome);
+    return outcome;
 }
 
 }  // namespace vandrel::testing

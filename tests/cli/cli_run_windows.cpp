@@ -100,6 +100,7 @@ CliOutcome RunCli(const std::vector<std::string>& arguments, const std::string& 
     for (const std::string& path : {inPath, outPath, errPath}) {
         ::DeleteFileW(WindowsPath(path).c_str());
     }
+    NoteRun(arguments, outcome);
     return outcome;
 }
 

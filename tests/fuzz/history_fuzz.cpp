@@ -2,12 +2,14 @@
 // given to --avoid (a round in any format, or a tourney file). Checks, on every input:
 // - reading never fails in a way other than a message, and a refused text adds nothing;
 // - every reading names a host, and a pair names a guest other than "";
+// - no round read names a player twice, in the records that read one way;
 // - a round read one way only comes back the same through the json and csv writers.
 // A difference is reported and aborts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,7 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     for (const EarlierRound& round : history.rounds) {
+        std::set<std::string> named;
         for (const auto& record : round.records) {
+            if (record.size() == 1 &&
+                (!named.insert(record[0].host).second ||
+                 (!record[0].guest.empty() && !named.insert(record[0].guest).second))) {
+                Fail("a round names a player twice: " + record[0].host);
+            }
             if (record.empty()) {
                 Fail("a record with no reading");
             }

@@ -112,14 +112,36 @@ TEST(MaximumMatching, MatchesBruteForceOnRandomGroupGraphs) {
         const std::size_t expected = BruteForceMaximum(graph);
         SeededRandom random(static_cast<std::uint64_t>(trial));
         const Mates mates = MaximumMatching(graph, random);
-        ASSERT_EQ(mates.size(), shape.n);
-        for (Vertex v = 0; v < shape.n; ++v) {
-            if (mates[v] != kNoVertex) {
-                ASSERT_EQ(mates[mates[v]], v) << "trial " << trial;
-                ASSERT_TRUE(graph.Adjacent(v, mates[v])) << "trial " << trial;
-            }
-        }
+        ASSERT_TRUE(IsMatching(graph, mates)) << "trial " << trial;
         ASSERT_EQ(PairCount(mates), expected) << "trial " << trial;
+    }
+}
+
+// The checker the assertions rest on: each way a list of partners can fail to be a
+// matching of the graph (the path 0-1-2-3 with 0-3 excluded).
+TEST(IsMatching, RefusesEachWayOfNotBeingAMatching) {
+    GroupGraph graph(std::vector<std::uint8_t>(4, 0));
+    graph.AllowGroups(0, 0);
+    graph.Exclude(0, 3);
+    graph.Seal();
+    struct Case {
+        const char* name;
+        Mates mates;
+        bool matching;
+    };
+    const Case cases[] = {
+        {"empty", {kNoVertex, kNoVertex, kNoVertex, kNoVertex}, true},
+        {"perfect", {1, 0, 3, 2}, true},
+        {"one pair", {kNoVertex, 2, 1, kNoVertex}, true},
+        {"too short", {1, 0, kNoVertex}, false},
+        {"partner not back", {1, 2, 1, kNoVertex}, false},
+        {"one-sided", {1, kNoVertex, kNoVertex, kNoVertex}, false},
+        {"excluded pair", {3, kNoVertex, kNoVertex, 0}, false},
+        {"own partner", {0, kNoVertex, kNoVertex, kNoVertex}, false},
+        {"beyond the graph", {7, kNoVertex, kNoVertex, kNoVertex}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsMatching(graph, c.mates), c.matching) << c.name;
     }
 }
 

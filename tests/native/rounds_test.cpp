@@ -223,7 +223,7 @@ TEST(NextRound, RefusesWithTheFewestRepeats) {
 TEST(NextRound, ReadsEveryWayALineReads) {
     const Reading tomHostsJerryVsAnn{"Tom", "Jerry vs. Ann", false};
     const Reading tomVsJerryHostsAnn{"Tom vs. Jerry", "Ann", false};
-    const History ambiguous{{}, {EarlierRound{{{tomHostsJerryVsAnn, tomVsJerryHostsAnn}}}}};
+    const History ambiguous{{}, {EarlierRound{{{tomHostsJerryVsAnn, tomVsJerryHostsAnn}}, {}, {}}}};
     {
         const Players players({"Tom", "Jerry vs. Ann", "Tom vs. Jerry", "Ann"}, "hhhh");
         History history = ambiguous;

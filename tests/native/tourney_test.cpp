@@ -188,10 +188,15 @@ TEST(History, ReadsBackWhatTheWritersWrite) {
         EXPECT_FALSE(history.tourneyFile);
     }
 
+    // Two rounds of the same pairs: a later round may repeat them all, under another seed.
     StringSink json;
     WriteRound(Format::kJson, round, "\n", json);
+    StringSink later;
+    WriteRound(Format::kJson,
+               Pairings({{"A,\"1\"", "B\r", false}, {"C", "D", true}}, "E\xE2\x80\xA8", 10, 5),
+               "\n", later);
     const std::vector<std::string> roster = {"A,\"1\"", "B\r", "C*", "D*", "E\xE2\x80\xA8"};
-    const std::vector<std::string> rounds = {json.text, json.text};
+    const std::vector<std::string> rounds = {json.text, later.text};
     StringSink tourney;
     WriteTourney(roster, rounds, tourney);
     History history;
@@ -200,7 +205,8 @@ TEST(History, ReadsBackWhatTheWritersWrite) {
     EXPECT_TRUE(history.tourneyFile);
     ASSERT_EQ(history.rounds.size(), 2U);
     EXPECT_EQ(history.rounds[1].records, records);
-    EXPECT_EQ(history.rounds[1].seed, 9U);
+    EXPECT_EQ(history.rounds[0].seed, 9U);
+    EXPECT_EQ(history.rounds[1].seed, 10U);
 }
 
 // A json round's seed is read when it is one: a whole number within the seeds' range.
