@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <vector>
 
@@ -32,11 +31,5 @@ struct FutureRounds {
 // of one of them, or nothing when the search ran out of steps before finding any.
 Mates LookAhead(std::span<const GroupGraph> choices, const FutureRounds& future,
                 SeededRandom& random);
-
-// A perfect matching of `graph` of the least total cost, where `cost` gives each pair's, 0
-// to 2, by branch and bound from `start`, a perfect matching of the graph; returns `start`
-// if nothing cheaper is found before the search runs out of steps.
-Mates CheapestPerfectMatching(const GroupGraph& graph,
-                              const std::function<int(Vertex, Vertex)>& cost, Mates start);
 
 }  // namespace vandrel::pairing

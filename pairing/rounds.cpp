@@ -7,6 +7,7 @@
 #include "by_score.h"
 #include "exhaustive.h"
 #include "matching.h"
+#include "weighted_matching.h"
 
 namespace vandrel::pairing {
 namespace {
@@ -251,6 +252,9 @@ Mates KeepingRules(const Field& field, SeededRandom& random) {
     Mates fallback;
     for (const HostingTier tier : TiersWorthTrying(field)) {
         const GroupGraph graph = field.Graph(due, tier, true);
+        if (!GroupsMayPairAll(graph)) {
+            continue;
+        }
         for (int attempt = 0; attempt < kTriesPerTier; ++attempt) {
             Mates mates = MaximumMatching(graph, random);
             if (!Perfect(mates)) {
@@ -301,31 +305,51 @@ Chosen Counted(const Field& field, Mates mates, const std::vector<std::uint8_t>&
     return chosen;
 }
 
-// The round with the fewest repeated pairs, then the fewest repeated free rounds: the better
-// of a round with the sitter due and one with any who may sit out; in a small field, then,
-// the cheapest round there is, counting a repeated pair dearer than any free round.
+// The cheapest round there is: a weighted matching over every pair the hard rules allow, a
+// pair that met before costing more than any free round can, a second free round more than
+// nothing. The seed orders the pairs, and so picks among the equally cheap rounds.
+Mates CheapestRound(const Field& field, const std::vector<std::uint8_t>& due,
+                    SeededRandom& random) {
+    const GroupGraph graph = field.Graph(field.AllWhoMaySitOut(), HostingTier::kAny, false);
+    const Vertex sitOut = field.SitOutVertex();
+    std::vector<CostedEdge> edges;
+    for (Vertex v = 0; v < graph.VertexCount(); ++v) {
+        graph.AnyNeighbour(v, [&](Vertex u) {
+            if (u > v) {
+                CostedEdge edge{v, u, {}};
+                if (u == sitOut) {
+                    edge.cost.parts[1] = due[v] != 0 ? 0 : 1;
+                } else {
+                    edge.cost.parts[0] = field.Met(v, u) ? 1 : 0;
+                }
+                edges.push_back(edge);
+            }
+            return false;
+        });
+    }
+    random.Shuffle(std::span(edges));
+    const std::vector<std::uint32_t> matched = CheapestLargestMatching(graph.VertexCount(), edges);
+    Mates mates(matched.size(), kNoVertex);
+    for (std::size_t v = 0; v < matched.size(); ++v) {
+        mates[v] = matched[v] == kUnmatched ? kNoVertex : matched[v];
+    }
+    return mates;
+}
+
+// The round with the fewest repeated pairs, then the fewest repeated free rounds: in a small
+// field the cheapest round there is; past that, where a weighted matching over every pair
+// costs too much, the better of a round with the sitter due and one with any who may sit out.
 Chosen WithRepeats(const Field& field, SeededRandom& random) {
     const std::vector<std::uint8_t> due = field.DueToSitOut();
+    if (field.VertexCount() <= kMostLookAheadVertices) {
+        return Counted(field, CheapestRound(field, due, random), due);
+    }
     Chosen chosen = Counted(field, FewRepeats(field, due, random), due);
     if (field.Odd() && chosen.repeatedPairs > 0) {
         Chosen any = Counted(field, FewRepeats(field, field.AllWhoMaySitOut(), random), due);
         if (any.repeatedPairs < chosen.repeatedPairs) {
             chosen = std::move(any);
         }
-    }
-    if (field.VertexCount() <= kMostLookAheadVertices) {
-        const Vertex sitOut = field.SitOutVertex();
-        const auto cost = [&](Vertex u, Vertex v) {
-            if (u == sitOut || v == sitOut) {
-                return due[u == sitOut ? v : u] != 0 ? 0 : 1;
-            }
-            return field.Met(u, v) ? 2 : 0;
-        };
-        chosen = Counted(
-            field,
-            CheapestPerfectMatching(field.Graph(field.AllWhoMaySitOut(), HostingTier::kAny, false),
-                                    cost, std::move(chosen.mates)),
-            due);
     }
     return chosen;
 }

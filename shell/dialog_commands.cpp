@@ -54,8 +54,8 @@ private:
     const CEdit& box_;
 };
 
-void Show(CVandrelDlg& dialog, std::string_view text, std::string_view caption) {
-    dialog.MessageBox(AsWide(ForBox(text)), AsWide(WidenFromUtf8(caption)), MB_OK);
+void Show(CVandrelDlg& dialog, const vandrel::tourney::Message& message) {
+    dialog.MessageBox(AsWide(ForBox(message.text)), AsWide(WidenFromUtf8(message.caption)), MB_OK);
 }
 
 void ReplaceAllText(const CEdit& box, const std::u16string& text) {
@@ -70,7 +70,7 @@ void CVandrelDlg::OnGeneratePairings() {
     const vandrel::tourney::Generated generated =
         vandrel::tourney::Generate(BoxLines(m_inputBox), &ReadTickCount);
     if (generated.refusal != vandrel::tourney::Refusal::kNone) {
-        Show(*this, generated.message.text, generated.message.caption);
+        Show(*this, generated.message);
         return;
     }
     vandrel::tourney::StringSink text;
@@ -81,22 +81,22 @@ void CVandrelDlg::OnGeneratePairings() {
 
 void CVandrelDlg::OnCopyToClipboard() {
     if (m_outputBox.GetLineCount() < 2) {
-        Show(*this, messages::kGenerateFirst, messages::GenerateFirst().caption);
+        Show(*this, messages::GenerateFirst());
         return;
     }
     switch (PutTextOnClipboard(m_hWnd, WidenFromUtf8(m_pairingText))) {
         case ClipboardResult::kCopied:
             break;
         case ClipboardResult::kCannotOpen:
-            Show(*this, messages::kCannotOpenClipboard, "Error");
+            Show(*this, messages::CannotOpenClipboard());
             break;
         case ClipboardResult::kNoMemory:
-            Show(*this, messages::kNoMemoryForClipboard, "Error");
+            Show(*this, messages::NoMemoryForClipboard());
             break;
         case ClipboardResult::kRefused:
-            Show(*this, messages::kClipboardRefused, "Error");
+            Show(*this, messages::ClipboardRefused());
             break;
     }
 }
 
-void CVandrelDlg::OnAbout() { Show(*this, messages::kAbout, "About"); }
+void CVandrelDlg::OnAbout() { Show(*this, messages::About()); }

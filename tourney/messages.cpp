@@ -41,7 +41,7 @@ std::string FewOf(const std::vector<std::string>& items) {
 
 namespace messages {
 
-Message TooFewNames() { return {"Error", std::string(kTooFewNames)}; }
+Message TooFewNames() { return {kErrorCaption, std::string(kTooFewNames)}; }
 
 Message DuplicatePlayers() {
     // The engine's report breaks its lines with CR LF, as a message box shows them.
@@ -56,7 +56,15 @@ Message DuplicatePlayers() {
     return {"Duplicate players!", std::move(text)};
 }
 
-Message GenerateFirst() { return {"Error!", std::string(kGenerateFirst)}; }
+Message GenerateFirst() { return {kGenerateFirstCaption, std::string(kGenerateFirst)}; }
+
+Message CannotOpenClipboard() { return {kErrorCaption, std::string(kCannotOpenClipboard)}; }
+
+Message NoMemoryForClipboard() { return {kErrorCaption, std::string(kNoMemoryForClipboard)}; }
+
+Message ClipboardRefused() { return {kErrorCaption, std::string(kClipboardRefused)}; }
+
+Message About() { return {kAboutCaption, std::string(kAbout)}; }
 
 std::string NoRoundAvoids(std::size_t repeatedPairs, std::size_t repeatedFreeRounds,
                           std::optional<std::size_t> extraNeedHost) {

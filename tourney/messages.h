@@ -6,9 +6,12 @@
 #include <string_view>
 #include <vector>
 
-// Every message that the front ends show a user, in one place. Texts break their lines
-// with LF; a front end renders them (CR LF and UTF-16 in a box, a prefix on standard error,
-// a status line on the page) and changes no word.
+// Every message that more than one front end shows, and every message of the Windows
+// program, in one place. Texts break their lines with LF; a front end renders them (CR LF
+// and UTF-16 in a box, a prefix on standard error, a status line on the page) and changes
+// no word. Left in their front end, on purpose: vandrel-cli's words about its own options,
+// files, streams and terminal (cli/), and the page's about its own controls and files
+// (web/vandrel.js), which name things no other front end has.
 namespace vandrel::tourney {
 
 struct Message {
@@ -17,6 +20,13 @@ struct Message {
 };
 
 namespace messages {
+
+// The captions of the Windows program's boxes: every error is captioned "Error" but the
+// request to generate first, "Error!", as the program has always captioned them (its tests
+// hold it to both).
+inline constexpr std::string_view kErrorCaption = "Error";
+inline constexpr std::string_view kGenerateFirstCaption = "Error!";
+inline constexpr std::string_view kAboutCaption = "About";
 
 inline constexpr std::string_view kTooFewNames =
     "It looks like you forgot to enter at least two names! Please try again.";
@@ -40,6 +50,10 @@ Message TooFewNames();
 // The duplicate players, one per line, under a heading; the text ends with a line break.
 Message DuplicatePlayers();
 Message GenerateFirst();
+Message CannotOpenClipboard();
+Message NoMemoryForClipboard();
+Message ClipboardRefused();
+Message About();
 
 // No later round avoids every earlier pairing and free round: the two ways out and what
 // each costs, what the best round would repeat and how many more pairs would need a host in

@@ -186,17 +186,21 @@ TEST(Avoid, PairsThatNeedAHostInsteadOfRepeats) {
         return text;
     };
     std::string roster;
-    std::string earlier;
     for (int i = 1; i <= 6; ++i) {
         roster += name('H', i) + "\n" + name('N', i) + "*\n";
     }
+    std::string earlier;              // every pair of the six rounds
+    std::vector<std::string> rounds;  // --avoid and a file, for each of them
     for (int round = 0; round < 6; ++round) {
+        std::string lines;
         for (int i = 0; i < 6; ++i) {
-            earlier += name('H', i + 1) + " vs. " + name('N', (i + round) % 6 + 1) + "\n";
+            lines += name('H', i + 1) + " vs. " + name('N', (i + round) % 6 + 1) + "\n";
         }
+        earlier += lines;
+        rounds.push_back("--avoid");
+        rounds.push_back(WriteFile("round.txt", lines));
     }
-    const std::string rounds = WriteFile("six.txt", earlier);
-    const CliOutcome refused = RunCli({"--seed", "3", "--avoid", rounds}, roster);
+    const CliOutcome refused = RunCli(std::vector<std::string>{"--seed", "3"} + rounds, roster);
     EXPECT_EQ(refused.exit, 1);
     EXPECT_EQ(refused.err,
               "vandrel-cli: no draw avoids every earlier pairing and free round: the best draw "
@@ -204,7 +208,7 @@ TEST(Avoid, PairsThatNeedAHostInsteadOfRepeats) {
               "a host repeats nothing (--allow-need-host takes it)\n");
 
     const CliOutcome allowed =
-        RunCli({"--seed", "3", "--avoid", rounds, "--allow-need-host"}, roster);
+        RunCli(std::vector<std::string>{"--seed", "3", "--allow-need-host"} + rounds, roster);
     EXPECT_EQ(allowed.exit, 0);
     EXPECT_EQ(allowed.err,
               "vandrel-cli: no draw avoids every earlier pairing and free round with the fewest "

@@ -6,7 +6,8 @@ Usage: rounds_oracle.py DRIVER
 1. The matcher alone: random graphs of 1 to 40 vertices, sparse to dense; every answer
    must be a matching of the graph and as large as networkx's maximum matching.
 2. Whole tourneys of 6 to 40 players, several mixes of hosts, played round after round by
-   `DRIVER play` until past the last round that keeps the rules; and a few of 65 to 101,
+   `DRIVER play` until past the last round that keeps the rules (those of 19 to 40 players
+   again, eight rounds past the round robin's length, repeats allowed after each refusal); and a few of 65 to 101,
    past 64 players, where rounds are found without the search some rounds deep. Every round must keep the rules: everyone once, the fewest pairs that
    need a host, no pair that met before, the free round to someone due. A refusal must be
    right: networkx must find no such round either. The round a refusal offers, and the
@@ -162,8 +163,8 @@ class Tourney:
             if (repeated, free_again) < (fewest, fewest_free):
                 fail(f"{label}: fewer repeats than networkx's fewest: {answer}")
             elif (repeated, free_again) != (fewest, fewest_free):
-                # Up to 64 vertices a search finds the fewest; past that the count is a
-                # good round's, which may exceed the fewest.
+                # Up to 64 vertices the round is the cheapest there is; past that the count
+                # is a good round's, which may exceed the fewest.
                 if self.perfect_size() * 2 <= 64:
                     fail(f"{label}: {repeated}, {free_again} repeats where networkx needs"
                          f" {fewest}, {fewest_free}: {answer}")
@@ -200,6 +201,11 @@ def tourneys(rng):
     for n in range(6, 41):
         for kinds in mixes(n, rng, 3):
             yield kinds, n + 1
+    # Long tourneys, on past the round robin's end: repeats allowed after every refusal,
+    # each round's counts against networkx's weighted minimum.
+    for n in range(19, 41):
+        for kinds in mixes(n, rng, 1):
+            yield kinds, n + 8
     for n in (65, 66, 80, 101):
         for kinds in mixes(n, rng, 2):
             yield kinds, 12

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -185,6 +188,39 @@ TEST(NextRound, GivesAnEmptyRosterAnEmptyRound) {
     EXPECT_TRUE(result.found);
     EXPECT_TRUE(result.round.pairs.empty());
     EXPECT_FALSE(result.round.freeRound);
+}
+
+std::string FixtureText(const std::string& name) {
+    std::ifstream file(std::string(VANDREL_FIXTURES_DIR) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A long tourney (36 players, 9 who cannot host, 37 rounds) where a good round with repeats
+// repeats 13 pairs and the fewest there are is 11: the refusal and the round with repeats
+// both say 11, whatever the seed.
+TEST(NextRound, RepeatsTheFewestPairsInALongTourney) {
+    History history;
+    ASSERT_EQ(ReadRounds(FixtureText("allow-repeats-36/tourney.json"), history), "");
+    std::vector<std::string> lines;
+    std::istringstream text(FixtureText("allow-repeats-36/roster.txt"));
+    for (std::string line; std::getline(text, line);) {
+        lines.push_back(line);
+    }
+    std::vector<RosterPlayer> roster;
+    for (const std::string& line : lines) {
+        const bool canHost = !line.ends_with('*');
+        roster.push_back(
+            {std::string_view(line).substr(0, line.size() - (canHost ? 0 : 1)), canHost});
+    }
+    ASSERT_EQ(roster.size(), 36U);
+    for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+        for (const bool allowRepeats : {false, true}) {
+            const NextRoundResult result = NextRound(roster, history, seed, allowRepeats);
+            EXPECT_EQ(result.found, allowRepeats) << "seed " << seed;
+            EXPECT_EQ(result.round.repeatedPairs, 11U) << "seed " << seed;
+            EXPECT_EQ(result.round.repeatedFreeRounds, 0U) << "seed " << seed;
+        }
+    }
 }
 
 TEST(NextRound, RefusesWithTheFewestRepeats) {
