@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 #include "output.h"
 #include "output_file.h"
 #include "platform.h"
+#include "standings.h"
 #include "utf8.h"
 
 #ifndef VANDREL_VERSION
@@ -31,7 +33,9 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: vandrel-cli [--seed N] [--format text|csv|json] [--crlf] [-o FILE]\n"
     "                   [--avoid FILE]... [--allow-repeats] [--allow-need-host]\n"
-    "                   [FILE]\n"
+    "                   [--points W,D,L,F] [FILE]\n"
+    "       vandrel-cli --standings --avoid FILE... [--points W,D,L,F]\n"
+    "                   [--format text|csv|json] [--crlf] [-o FILE] [FILE]\n"
     "Pairs the players of a two-player tourney, read one per line from FILE, or\n"
     "from standard input when FILE is absent or '-'. The text is UTF-8. A '*' at the\n"
     "end of a name marks a player who cannot host.\n"
@@ -40,7 +44,8 @@ constexpr std::string_view kUsage =
     "  --seed N          draw with seed N (0 to 4294967295) instead of the\n"
     "                    milliseconds since the system started\n"
     "  --format F        text (the default: one pairing line per pair), csv\n"
-    "                    (RFC 4180: host,guest,needs_host) or json\n"
+    "                    (RFC 4180: host,guest,needs_host,result, the result left\n"
+    "                    empty to fill in) or json\n"
     "  --crlf            end text and json lines with CR LF instead of LF\n"
     "  -o, --output FILE\n"
     "                    write to FILE as the shell's > does, but replace a file\n"
@@ -49,13 +54,20 @@ constexpr std::string_view kUsage =
     "  --avoid FILE      an earlier round, as this program printed it in any format,\n"
     "                    or a tourney file (repeatable): the round is built so that\n"
     "                    no pair meets again and the free round goes to a player\n"
-    "                    with the fewest free rounds\n"
+    "                    with the fewest free rounds. Results (host, guest, draw)\n"
+    "                    are read from csv and json; text rounds carry none\n"
     "  --allow-repeats   when no round avoids every earlier pairing and free round,\n"
     "                    take the round with the fewest repeats instead of refusing\n"
     "  --allow-need-host\n"
     "                    when no round avoids them all while keeping the fewest\n"
     "                    pairs that need a host, take the round that repeats\n"
     "                    nothing with the fewest such pairs (before --allow-repeats)\n"
+    "  --standings       write the standings after the --avoid rounds instead of a\n"
+    "                    round: rank, name, points, Buchholz, Sonneborn-Berger,\n"
+    "                    wins, games played, free rounds; FILE, when given, is the\n"
+    "                    roster, and players of the rounds not on it are withdrawn\n"
+    "  --points W,D,L,F  what a win, a draw, a loss and a free round earn, whole or\n"
+    "                    half numbers (default: a tourney file's, else 1,0.5,0,1)\n"
     "  -h, --help        show this help and exit\n"
     "  -V, --version     show the version and exit\n"
     "\n"
@@ -63,7 +75,8 @@ constexpr std::string_view kUsage =
     "draw goes to standard error as 'seed: N', so that '--seed N' repeats the draw\n"
     "(together with the same --avoid files, for a later round).\n"
     "\n"
-    "Exit status: 0 pairs written; 1 input refused (fewer than two lines or players,\n"
+    "Exit status: 0 pairs written; 1 input refused (fewer than two lines or "
+    "players,\n"
     "duplicate players, text that is not UTF-8 or holds a NUL byte, no round that\n"
     "avoids the earlier pairings); 2 usage error, a file that cannot be read or\n"
     "written, an --avoid file that is not pairings.\n";
@@ -221,13 +234,13 @@ bool CheckPlayersText(std::string_view text, const std::string& source, const St
     return false;
 }
 
-// Writes the draw to standard output, or to options.output as output_file.h says.
-int Write(const Options& options, const tourney::Pairings& round, const Streams& streams) {
-    const Format format = options.format.value_or(Format::kText);
-    const std::string_view lineBreak = options.crlf ? "\r\n" : "\n";
+// Writes what `write` writes to standard output, or to options.output as output_file.h
+// says.
+int Write(const Options& options, const std::function<void(tourney::ByteSink&)>& write,
+          const Streams& streams) {
     const auto writeDraw = [&](int fd) {
         BufferedWriter out(fd);
-        tourney::WriteRound(format, round, lineBreak, out);
+        write(out);
         return out.Flush();
     };
     if (!options.output.has_value() || *options.output == "-") {
@@ -241,7 +254,8 @@ int Write(const Options& options, const tourney::Pairings& round, const Streams&
     return kExitSuccess;
 }
 
-int Pairings(const Options& options, const Streams& streams) {
+// Whether an --avoid file and the players would both read standard input; says so.
+bool BothReadStandardInput(const Options& options, const Streams& streams) {
     const bool playersFromInput = !options.file.has_value() || *options.file == "-";
     if (std::count(options.avoid.begin(), options.avoid.end(), "-") > 1) {
         Say(streams.err, std::string("vandrel-cli: --avoid - is given twice: standard input ") +
@@ -253,24 +267,73 @@ int Pairings(const Options& options, const Streams& streams) {
             Say(streams.err, std::string("vandrel-cli: --avoid - and the players both read ") +
                                  "standard input: name the players' file, or the earlier " +
                                  "round's\nTry 'vandrel-cli --help' for more information.\n");
-            return kExitTrouble;
+            return true;
         }
     }
-    tourney::History history;
-    if (!ReadEarlierRounds(options, streams, history)) {
-        return kExitTrouble;
-    }
+    return false;
+}
+
+// The players' text from FILE or standard input; `exit` says why there is none.
+std::optional<Text> ReadPlayers(const Options& options, const Streams& streams, int& exit) {
     const std::optional<Source> source = Open(options.file, streams.in, streams);
     if (source && !source->owned && platform::IsTerminal(source->fd)) {
         Say(streams.err, "vandrel-cli: reading players from the keyboard; end with " +
                              std::string(platform::EndOfInputKeys()) + "\n");
     }
     std::optional<Text> text = source ? Read(*source, streams) : std::nullopt;
-    if (!text) {
+    exit = kExitTrouble;
+    if (text && !CheckPlayersText(text->View(), source->name, streams)) {
+        exit = kExitRefused;
+        text.reset();
+    }
+    return text;
+}
+
+int Standings(const Options& options, const Streams& streams) {
+    if (options.file.has_value() && BothReadStandardInput(options, streams)) {
         return kExitTrouble;
     }
-    if (!CheckPlayersText(text->View(), source->name, streams)) {
-        return kExitRefused;
+    tourney::History history;
+    if (!ReadEarlierRounds(options, streams, history)) {
+        return kExitTrouble;
+    }
+    // Without FILE there is no roster: the standings read no players from the keyboard.
+    std::optional<std::vector<std::string>> roster;
+    if (options.file.has_value()) {
+        int exit = kExitSuccess;
+        const std::optional<Text> text = ReadPlayers(options, streams, exit);
+        if (!text) {
+            return exit;
+        }
+        roster = tourney::RosterEntries(text->View());
+    }
+    const tourney::Standings standings = tourney::ComputeStandings(
+        history, roster ? std::optional<std::span<const std::string>>(*roster) : std::nullopt,
+        options.points.value_or(history.points.value_or(tourney::PointScheme{})));
+    for (const std::string& notice : tourney::StandingsNotices(history, standings)) {
+        SayRendered(streams.err, notice);
+    }
+    const Format format = options.format.value_or(Format::kText);
+    return Write(
+        options,
+        [&](tourney::ByteSink& out) {
+            tourney::WriteStandings(format, standings, options.crlf ? "\r\n" : "\n", out);
+        },
+        streams);
+}
+
+int Pairings(const Options& options, const Streams& streams) {
+    if (BothReadStandardInput(options, streams)) {
+        return kExitTrouble;
+    }
+    tourney::History history;
+    if (!ReadEarlierRounds(options, streams, history)) {
+        return kExitTrouble;
+    }
+    int exit = kExitSuccess;
+    std::optional<Text> text = ReadPlayers(options, streams, exit);
+    if (!text) {
+        return exit;
     }
     const auto readSeed = [&] {
         return options.seed.has_value() ? *options.seed : platform::MillisecondsSinceBoot();
@@ -290,7 +353,13 @@ int Pairings(const Options& options, const Streams& streams) {
         return kExitRefused;
     }
     Say(streams.err, "seed: " + std::to_string(generated.pairings.Seed()) + "\n");
-    return Write(options, generated.pairings, streams);
+    const Format format = options.format.value_or(Format::kText);
+    return Write(
+        options,
+        [&](tourney::ByteSink& out) {
+            tourney::WriteRound(format, generated.pairings, options.crlf ? "\r\n" : "\n", out);
+        },
+        streams);
 }
 
 }  // namespace
@@ -311,7 +380,8 @@ int Run(std::span<const std::string_view> arguments, const Streams& streams) {
             case ParsedArguments::Action::kRun:
                 break;
         }
-        return Pairings(parsed.options, streams);
+        return parsed.options.standings ? Standings(parsed.options, streams)
+                                        : Pairings(parsed.options, streams);
     } catch (const std::length_error&) {
         Say(streams.err,
             "vandrel-cli: the input is too large: a list of names would exceed 4 GiB\n");

@@ -26,7 +26,7 @@ std::optional<Format> ParseFormat(std::string_view text) {
 }
 
 // The options that take a value, by every name they answer to.
-enum class Valued { kNone, kSeed, kFormat, kOutput, kAvoid };
+enum class Valued { kNone, kSeed, kFormat, kOutput, kAvoid, kPoints };
 
 struct ValuedName {
     std::string_view name;
@@ -35,7 +35,7 @@ struct ValuedName {
 
 constexpr ValuedName kValuedNames[] = {
     {"--seed", Valued::kSeed}, {"--format", Valued::kFormat}, {"--output", Valued::kOutput},
-    {"-o", Valued::kOutput},   {"--avoid", Valued::kAvoid},
+    {"-o", Valued::kOutput},   {"--avoid", Valued::kAvoid},   {"--points", Valued::kPoints},
 };
 
 // Which valued option `argument` is, and its value when given after '='.
@@ -93,6 +93,16 @@ std::string Take(Valued option, std::string_view name, std::string_view value, O
             }
             options.avoid.emplace_back(value);
             return {};
+        case Valued::kPoints:
+            if (options.points.has_value()) {
+                return twice;
+            }
+            options.points = tourney::ParsePointScheme(value);
+            if (!options.points.has_value()) {
+                return "invalid points '" + std::string(value) +
+                       "': expected W,D,L,F, four whole or half numbers such as 3,1,0,3";
+            }
+            return {};
         case Valued::kNone:
             break;
     }
@@ -138,6 +148,8 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
             parsed.options.crlf = true;
         } else if (isOption && argument == "--allow-repeats") {
             parsed.options.allowRepeats = true;
+        } else if (isOption && argument == "--standings") {
+            parsed.options.standings = true;
         } else if (isOption && argument == "--allow-need-host") {
             parsed.options.allowNeedHost = true;
         } else if (valued != Valued::kNone) {
@@ -160,6 +172,9 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
         } else {
             parsed.options.file = std::string(argument);
         }
+    }
+    if (parsed.options.standings && parsed.options.avoid.empty()) {
+        return UsageError("--standings needs the earlier rounds: give them with --avoid FILE");
     }
     return parsed;
 }

@@ -72,6 +72,48 @@ bool IsMatching(const GroupGraph& graph, const Mates& mates) {
     return true;
 }
 
+bool GroupsMayPairAll(const GroupGraph& graph) {
+    if (graph.VertexCount() % 2 != 0) {
+        return false;
+    }
+    // The groups that may stand alone, as bits; every set of them that meet no one of the set,
+    // against the groups that meet one of them.
+    std::vector<std::uint8_t> lonely;
+    for (std::size_t g = 0; g < GroupGraph::kMaxGroups; ++g) {
+        const auto group = static_cast<std::uint8_t>(g);
+        if (!graph.Members(group).empty() && !graph.GroupsMeet(group, group)) {
+            lonely.push_back(group);
+        }
+    }
+    for (std::uint32_t set = 1; set < (1u << lonely.size()); ++set) {
+        std::size_t inside = 0;
+        std::uint32_t met = 0;  // groups, as bits by group number
+        bool apart = true;
+        for (std::size_t k = 0; k < lonely.size() && apart; ++k) {
+            if ((set >> k & 1u) == 0) {
+                continue;
+            }
+            inside += graph.Members(lonely[k]).size();
+            for (std::size_t g = 0; g < GroupGraph::kMaxGroups; ++g) {
+                if (graph.GroupsMeet(lonely[k], static_cast<std::uint8_t>(g))) {
+                    met |= 1u << g;
+                }
+            }
+            for (std::size_t j = 0; j < k; ++j) {
+                apart = apart && ((set >> j & 1u) == 0 || !graph.GroupsMeet(lonely[j], lonely[k]));
+            }
+        }
+        std::size_t around = 0;
+        for (std::size_t g = 0; g < GroupGraph::kMaxGroups; ++g) {
+            around += (met >> g & 1u) != 0 ? graph.Members(static_cast<std::uint8_t>(g)).size() : 0;
+        }
+        if (apart && inside > around) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::size_t PairCount(const Mates& mates) {
     std::size_t matched = 0;
     for (const Vertex m : mates) {

@@ -85,6 +85,13 @@ using Mates = std::vector<Vertex>;
 // from every vertex left over. The seed picks among the many maximum matchings.
 Mates MaximumMatching(const GroupGraph& graph, SeededRandom& random);
 
+// False when the groups alone show that `graph` has no perfect matching: an odd count of
+// vertices, or groups that meet neither themselves nor each other holding more vertices
+// than all the groups they meet. True says nothing more: excluded pairs may still leave no
+// perfect matching. It costs nothing next to a search that fails over a large field, which
+// goes through every pair there is.
+bool GroupsMayPairAll(const GroupGraph& graph);
+
 // Grows `mates`, a matching of `graph`, to one of the greatest possible size.
 void GrowMatching(const GroupGraph& graph, Mates& mates);
 

@@ -252,6 +252,9 @@ Mates KeepingRules(const Field& field, SeededRandom& random) {
     Mates fallback;
     for (const HostingTier tier : TiersWorthTrying(field)) {
         const GroupGraph graph = field.Graph(due, tier, true);
+        if (!GroupsMayPairAll(graph)) {
+            continue;
+        }
         for (int attempt = 0; attempt < kTriesPerTier; ++attempt) {
             Mates mates = MaximumMatching(graph, random);
             if (!Perfect(mates)) {

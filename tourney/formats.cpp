@@ -1,5 +1,9 @@
 #include "formats.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace vandrel::tourney {
 namespace {
 
@@ -22,12 +26,15 @@ void WriteCsvField(std::string_view field, ByteSink& out) {
     out.Write("\"");
 }
 
-void WriteCsvRecord(std::string_view host, std::string_view guest, bool needsHost, ByteSink& out) {
+void WriteCsvRecord(std::string_view host, std::string_view guest, bool needsHost, Result result,
+                    ByteSink& out) {
     WriteCsvField(host, out);
     out.Write(",");
     WriteCsvField(guest, out);
     out.Write(",");
     out.Write(Bool(needsHost));
+    out.Write(",");
+    out.Write(ResultWord(result));
     out.Write("\r\n");
 }
 
@@ -54,10 +61,10 @@ void WriteCsv(const Pairings& round, ByteSink& out) {
     out.Write("\r\n");
     for (std::size_t k = 0; k < round.MatchCount(); ++k) {
         const Match match = round.MatchAt(k);
-        WriteCsvRecord(match.host, match.guest, match.needsHost, out);
+        WriteCsvRecord(match.host, match.guest, match.needsHost, round.ResultAt(k), out);
     }
     if (const std::string_view free = round.FreeRound(); !free.empty()) {
-        WriteCsvRecord(free, "", false, out);
+        WriteCsvRecord(free, "", false, Result::kNone, out);
     }
 }
 
@@ -119,6 +126,11 @@ void WriteJson(const Pairings& round, std::string_view lineBreak, ByteSink& out)
             WriteJsonString(match.guest, out);
             out.Write(", \"needs_host\": ");
             out.Write(Bool(match.needsHost));
+            if (const Result result = round.ResultAt(k); result != Result::kNone) {
+                out.Write(", \"result\": \"");
+                out.Write(ResultWord(result));
+                out.Write("\"");
+            }
             line(k + 1 < matches ? "}," : "}");
         }
         line("  ],");
@@ -134,7 +146,138 @@ void WriteJson(const Pairings& round, std::string_view lineBreak, ByteSink& out)
     line("}");
 }
 
+// "points": {"win": 1, "draw": 0.5, "loss": 0, "free_round": 1}, as the tourney file and
+// the json standings write the scheme.
+std::string PointsObject(const PointScheme& points) {
+    return "{\"win\": " + Decimal(points.win) + ", \"draw\": " + Decimal(points.draw) +
+           ", \"loss\": " + Decimal(points.loss) +
+           ", \"free_round\": " + Decimal(points.freeRound) + "}";
+}
+
+// The figures of a standing after its name, in the order of the csv header.
+std::vector<std::string> Figures(const Standing& row) {
+    const PlayerScore& score = row.score;
+    return {Decimal(score.points),          Decimal(score.buchholz),
+            Decimal(score.sonnebornBerger), std::to_string(score.wins),
+            std::to_string(score.played),   std::to_string(score.freeRounds)};
+}
+
+// How many characters a UTF-8 text shows: its bytes that start a character.
+std::size_t Characters(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+    }));
+}
+
+void Padded(std::string_view text, std::size_t width, bool right, ByteSink& out) {
+    const std::string blanks(width - std::min(width, Characters(text)), ' ');
+    out.Write(right ? blanks : "");
+    out.Write(text);
+    out.Write(right ? "" : blanks);
+}
+
+void WriteStandingsText(const Standings& standings, std::string_view lineBreak, ByteSink& out) {
+    constexpr std::string_view kWithdrawn = " (withdrawn)";
+    const std::vector<std::string_view> heading = {
+        "Rank", "Name", "Points", "Buchholz", "Sonneborn-Berger", "Wins", "Played", "Free rounds"};
+    std::vector<std::vector<std::string>> lines;
+    std::vector<std::size_t> widths(heading.size());
+    for (std::size_t c = 0; c < heading.size(); ++c) {
+        widths[c] = Characters(heading[c]);
+    }
+    for (const Standing& row : standings.rows) {
+        std::vector<std::string> line = {std::to_string(row.rank),
+                                         row.name + std::string(row.withdrawn ? kWithdrawn : "")};
+        for (std::string& figure : Figures(row)) {
+            line.push_back(std::move(figure));
+        }
+        for (std::size_t c = 0; c < line.size(); ++c) {
+            widths[c] = std::max(widths[c], Characters(line[c]));
+        }
+        lines.push_back(std::move(line));
+    }
+    const auto write = [&](const auto& cells) {
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            out.Write(c == 0 ? "" : "  ");
+            const bool last = c + 1 == cells.size();
+            // The name column is left-aligned; the last column needs no blanks after it.
+            Padded(cells[c], c == 1 && last ? 0 : widths[c], c != 1, out);
+        }
+        out.Write(lineBreak);
+    };
+    write(heading);
+    for (const std::vector<std::string>& line : lines) {
+        write(line);
+    }
+}
+
+void WriteStandingsCsv(const Standings& standings, ByteSink& out) {
+    out.Write(kStandingsCsvHeader);
+    out.Write("\r\n");
+    for (const Standing& row : standings.rows) {
+        out.Write(std::to_string(row.rank));
+        out.Write(",");
+        WriteCsvField(row.name, out);
+        for (const std::string& figure : Figures(row)) {
+            out.Write(",");
+            out.Write(figure);
+        }
+        out.Write(",");
+        out.Write(Bool(row.withdrawn));
+        out.Write("\r\n");
+    }
+}
+
+void WriteStandingsJson(const Standings& standings, std::string_view lineBreak, ByteSink& out) {
+    static constexpr std::string_view kKeys[] = {"points", "buchholz", "sonneborn_berger",
+                                                 "wins",   "played",   "free_rounds"};
+    const auto line = [&](std::string_view text) {
+        out.Write(text);
+        out.Write(lineBreak);
+    };
+    line("{");
+    line("  \"points\": " + PointsObject(standings.points) + ",");
+    if (standings.rows.empty()) {
+        line("  \"standings\": []");
+        line("}");
+        return;
+    }
+    line("  \"standings\": [");
+    for (std::size_t i = 0; i < standings.rows.size(); ++i) {
+        const Standing& row = standings.rows[i];
+        out.Write("    {\"rank\": " + std::to_string(row.rank) + ", \"name\": ");
+        WriteJsonString(row.name, out);
+        const std::vector<std::string> figures = Figures(row);
+        for (std::size_t k = 0; k < figures.size(); ++k) {
+            out.Write(", \"");
+            out.Write(kKeys[k]);
+            out.Write("\": ");
+            out.Write(figures[k]);
+        }
+        out.Write(", \"withdrawn\": ");
+        out.Write(Bool(row.withdrawn));
+        line(i + 1 < standings.rows.size() ? "}," : "}");
+    }
+    line("  ]");
+    line("}");
+}
+
 }  // namespace
+
+void WriteStandings(Format format, const Standings& standings, std::string_view lineBreak,
+                    ByteSink& out) {
+    switch (format) {
+        case Format::kText:
+            WriteStandingsText(standings, lineBreak, out);
+            break;
+        case Format::kCsv:
+            WriteStandingsCsv(standings, out);
+            break;
+        case Format::kJson:
+            WriteStandingsJson(standings, lineBreak, out);
+            break;
+    }
+}
 
 void WriteRound(Format format, const Pairings& round, std::string_view lineBreak, ByteSink& out) {
     switch (format) {
@@ -150,14 +293,34 @@ void WriteRound(Format format, const Pairings& round, std::string_view lineBreak
     }
 }
 
-void WriteTourney(std::span<const std::string> roster, std::span<const std::string> rounds,
-                  ByteSink& out) {
-    out.Write("{\"format\": \"vandrel-tourney\", \"version\": 1,\n \"roster\": [");
+void WriteTourney(const TourneyInfo& info, std::span<const std::string> roster,
+                  std::span<const std::string> rounds, ByteSink& out) {
+    out.Write("{\"format\": \"vandrel-tourney\", \"version\": 2,");
+    if (!info.name.empty()) {
+        out.Write("\n \"name\": ");
+        WriteJsonString(info.name, out);
+        out.Write(",");
+    }
+    out.Write("\n \"points\": " + PointsObject(info.points) + ",");
+    out.Write("\n \"roster\": [");
     for (std::size_t i = 0; i < roster.size(); ++i) {
         out.Write(i == 0 ? "" : ", ");
         WriteJsonString(roster[i], out);
     }
-    out.Write("],\n \"rounds\": [");
+    out.Write("],");
+    if (!info.renames.empty()) {
+        out.Write("\n \"renames\": [");
+        for (std::size_t i = 0; i < info.renames.size(); ++i) {
+            const Rename& rename = info.renames[i];
+            out.Write(i == 0 ? "{\"from\": " : ",\n   {\"from\": ");
+            WriteJsonString(rename.from, out);
+            out.Write(", \"to\": ");
+            WriteJsonString(rename.to, out);
+            out.Write(", \"before_round\": " + std::to_string(rename.beforeRound) + "}");
+        }
+        out.Write("],");
+    }
+    out.Write("\n \"rounds\": [");
     for (std::size_t k = 0; k < rounds.size(); ++k) {
         std::string_view round = rounds[k];
         while (round.ends_with('\n')) {

@@ -3,8 +3,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "history.h"
 #include "pairings.h"
+#include "points.h"
+#include "standings.h"
 
 // The formats of a round and of a whole tourney, as bytes: the front ends write them to a
 // file, the clipboard or the page.
@@ -12,7 +16,9 @@ namespace vandrel::tourney {
 
 enum class Format { kText, kCsv, kJson };
 
-inline constexpr std::string_view kCsvHeader = "host,guest,needs_host";
+inline constexpr std::string_view kCsvHeader = "host,guest,needs_host,result";
+// The header of the csv rounds written before rounds carried results; still read.
+inline constexpr std::string_view kCsvHeaderWithoutResult = "host,guest,needs_host";
 
 // Where a writer's bytes go.
 class ByteSink {
@@ -32,16 +38,39 @@ public:
 // Writes a round:
 // - text: the pairing lines ("A vs. B", "C vs. D (need a host)", "E gets a free round."),
 //   each ended by `lineBreak`;
-// - csv: RFC 4180, records ended by CR LF: the header host,guest,needs_host, a record per
-//   pair, and the free round as a record with an empty guest;
-// - json: one object: seed, roster_size, pairs (host, guest, needs_host), free_round (a
-//   name or null), its lines ended by `lineBreak`.
+// - csv: RFC 4180, records ended by CR LF: the header host,guest,needs_host,result, a
+//   record per pair (the result host, guest, draw or empty), and the free round as a record
+//   with an empty guest and no result;
+// - json: one object: seed, roster_size, pairs (host, guest, needs_host, and result when
+//   the pair has one), free_round (a name or null), its lines ended by `lineBreak`.
+// Text carries no results: its names may hold anything, so no word after them is safe.
 void WriteRound(Format format, const Pairings& round, std::string_view lineBreak, ByteSink& out);
 
-// The tourney file: {"format": "vandrel-tourney", "version": 1, "roster": [...],
-// "rounds": [...]}, with each round exactly as WriteRound's json writes it (`rounds` holds
-// those texts, LF-ended).
-void WriteTourney(std::span<const std::string> roster, std::span<const std::string> rounds,
-                  ByteSink& out);
+inline constexpr std::string_view kStandingsCsvHeader =
+    "rank,name,points,buchholz,sonneborn_berger,wins,played,free_rounds,withdrawn";
+
+// Writes the standings, points as decimals with a point ("2.5", "1.25"):
+// - text: a heading and a line per player, columns aligned (names by their characters),
+//   a withdrawn player's name followed by " (withdrawn)", each line ended by `lineBreak`;
+// - csv: RFC 4180, records ended by CR LF: the header kStandingsCsvHeader and a record
+//   per player, withdrawn true or false;
+// - json: {"points": {the scheme}, "standings": [{"rank", "name", "points", "buchholz",
+//   "sonneborn_berger", "wins", "played", "free_rounds", "withdrawn"}...]}, its lines
+//   ended by `lineBreak`.
+void WriteStandings(Format format, const Standings& standings, std::string_view lineBreak,
+                    ByteSink& out);
+
+// What a tourney file says besides its roster and rounds.
+struct TourneyInfo {
+    std::string name;  // the tourney's title; written when not empty
+    PointScheme points;
+    std::vector<Rename> renames;  // written when there are any
+};
+
+// The tourney file, version 2 (docs/tourney-file.md): {"format": "vandrel-tourney",
+// "version": 2, "name", "points", "roster": [...], "renames", "rounds": [...]}, with each
+// round exactly as WriteRound's json writes it (`rounds` holds those texts, LF-ended).
+void WriteTourney(const TourneyInfo& info, std::span<const std::string> roster,
+                  std::span<const std::string> rounds, ByteSink& out);
 
 }  // namespace vandrel::tourney

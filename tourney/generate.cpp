@@ -159,7 +159,7 @@ void DrawLaterRound(Generated& generated, std::uint32_t seed, const Earlier& ear
     std::vector<std::string> notices;
     if (!next.anyNameOnRoster) {
         notices.emplace_back(messages::kNoNameOnRoster);
-    } else if (next.namesOffRoster > 0) {
+    } else if (!next.namesOffRoster.empty()) {
         notices.push_back(messages::NamesOffRoster(next.namesOffRoster));
     }
     if (!next.found) {

@@ -6,9 +6,11 @@
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "draw.h"
 #include "formats.h"
+#include "intake.h"
 #include "line_splitter.h"
 #include "pairings.h"
 #include "utf8.h"
@@ -372,11 +374,15 @@ std::string ReadText(std::string_view text, EarlierRound& round) {
     return error;
 }
 
+// The result column as a spreadsheet may leave it: the word in any case, or empty.
+std::optional<Result> CsvResult(std::string_view field) { return ParseResult(Lowered(field)); }
+
 std::string ReadCsv(std::string_view text, EarlierRound& round) {
     std::vector<std::string> fields;
     if (std::string error = CsvRecord(text, fields); !error.empty()) {
         return "record 1: " + error;  // the header
     }
+    const std::size_t columns = fields.size();
     for (std::size_t number = 2; !text.empty(); ++number) {
         const std::string where = "record " + std::to_string(number) + ": ";
         if (std::string error = CsvRecord(text, fields); !error.empty()) {
@@ -385,11 +391,24 @@ std::string ReadCsv(std::string_view text, EarlierRound& round) {
         if (fields.size() == 1 && fields[0].empty()) {
             continue;  // an empty line
         }
-        const std::string flag = fields.size() == 3 ? Lowered(fields[2]) : std::string();
-        if (fields.size() != 3 || fields[0].empty() || (flag != "true" && flag != "false")) {
-            return where + "expected host,guest,needs_host (true or false)";
+        const std::string flag = fields.size() == columns ? Lowered(fields[2]) : std::string();
+        if (fields.size() != columns || fields[0].empty() || (flag != "true" && flag != "false")) {
+            return where + "expected " +
+                   std::string(columns == 3 ? kCsvHeaderWithoutResult : kCsvHeader) +
+                   " (needs_host true or false)";
         }
-        round.records.push_back({Reading{fields[0], fields[1], flag == "true"}});
+        Reading reading{fields[0], fields[1], flag == "true"};
+        if (columns == 4) {
+            const std::optional<Result> result = CsvResult(fields[3]);
+            if (!result) {
+                return where + "expected the result as host, guest, draw or empty";
+            }
+            if (reading.guest.empty() && *result != Result::kNone) {
+                return where + "a free round has no result";
+            }
+            reading.result = *result;
+        }
+        round.records.push_back({std::move(reading)});
     }
     return {};
 }
@@ -411,8 +430,19 @@ std::optional<std::uint32_t> SeedOf(const Json* seed) {
     return static_cast<std::uint32_t>(value);
 }
 
-// A round as the json format writes it: {"pairs": [{"host", "guest", "needs_host"}...],
-// "free_round": name or null}.
+// A pair's "result": "host", "guest", "draw", null or absent.
+std::optional<Result> JsonResult(const Json* result) {
+    if (result == nullptr || result->kind == Json::Kind::kNull) {
+        return Result::kNone;
+    }
+    if (result->kind != Json::Kind::kString || result->text.empty()) {
+        return std::nullopt;
+    }
+    return ParseResult(result->text);
+}
+
+// A round as the json format writes it: {"pairs": [{"host", "guest", "needs_host",
+// "result"}...], "free_round": name or null}.
 std::string ReadJsonRound(const Json& root, EarlierRound& round) {
     const Json* pairs = root.Member("pairs");
     const Json* free = root.Member("free_round");
@@ -430,8 +460,12 @@ std::string ReadJsonRound(const Json& root, EarlierRound& round) {
         if (needsHost != nullptr && needsHost->kind != Json::Kind::kBool) {
             return "expected \"needs_host\" as true or false";
         }
-        round.records.push_back(
-            {Reading{host->text, guest->text, needsHost != nullptr && needsHost->text == "true"}});
+        const std::optional<Result> result = JsonResult(pair.Member("result"));
+        if (!result) {
+            return "expected \"result\" as \"host\", \"guest\", \"draw\" or null";
+        }
+        round.records.push_back({Reading{
+            host->text, guest->text, needsHost != nullptr && needsHost->text == "true", *result}});
     }
     if (free != nullptr && free->kind == Json::Kind::kString && !free->text.empty()) {
         round.records.push_back({Reading{free->text, std::string(), false}});
@@ -439,6 +473,79 @@ std::string ReadJsonRound(const Json& root, EarlierRound& round) {
         return "expected \"free_round\" as a name or null";
     }
     round.seed = SeedOf(root.Member("seed"));
+    return {};
+}
+
+// "points": {"win": 1, "draw": 0.5, "loss": 0, "free_round": 1}.
+std::string ReadPoints(const Json& points, PointScheme& scheme) {
+    const std::string wrong =
+        "expected \"points\" as {\"win\", \"draw\", \"loss\", \"free_round\"}, each a "
+        "whole or half number from 0 to " +
+        std::to_string(kMostPoints);
+    if (points.kind != Json::Kind::kObject) {
+        return wrong;
+    }
+    const std::pair<std::string_view, Points*> members[] = {{"win", &scheme.win},
+                                                            {"draw", &scheme.draw},
+                                                            {"loss", &scheme.loss},
+                                                            {"free_round", &scheme.freeRound}};
+    for (const auto& [key, value] : members) {
+        const Json* member = points.Member(key);
+        const std::optional<Points> read = member != nullptr && member->kind == Json::Kind::kNumber
+                                               ? ParseGamePoints(member->text)
+                                               : std::nullopt;
+        if (!read) {
+            return wrong;
+        }
+        *value = *read;
+    }
+    return {};
+}
+
+// A positive whole JSON number, digits only.
+std::optional<std::size_t> RoundNumber(const Json* value) {
+    if (value == nullptr || value->kind != Json::Kind::kNumber || value->text.empty() ||
+        value->text.size() > 9 || value->text.front() == '0' ||
+        value->text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(std::stoul(value->text));
+}
+
+std::string ReadRenames(const Json& renames, std::vector<Rename>& read) {
+    const std::string wrong =
+        "expected \"renames\" as [{\"from\": \"...\", \"to\": \"...\", \"before_round\": "
+        "N}...]";
+    if (renames.kind != Json::Kind::kArray) {
+        return wrong;
+    }
+    for (const Json& rename : renames.items) {
+        const Json* from = rename.Member("from");
+        const Json* to = rename.Member("to");
+        const std::optional<std::size_t> before = RoundNumber(rename.Member("before_round"));
+        if (from == nullptr || to == nullptr || from->kind != Json::Kind::kString ||
+            to->kind != Json::Kind::kString || !before) {
+            return wrong;
+        }
+        read.push_back({from->text, to->text, *before});
+    }
+    return {};
+}
+
+std::string RenameText(const Rename& rename) {
+    return "the rename of \"" + rename.from + "\" to \"" + rename.to + "\"";
+}
+
+// A name renamed away is never given back: then a rename finds nobody to rename when the
+// renamed rounds are read again, and a file reads the same whether its rounds hold the
+// names as played or as renamed.
+std::string GivesBack(const Rename& rename, std::span<const Rename> earlier) {
+    for (const Rename& before : earlier) {
+        if (before.from == rename.to) {
+            return RenameText(rename) + ": \"" + rename.to + "\" was renamed to \"" + before.to +
+                   "\" before";
+        }
+    }
     return {};
 }
 
@@ -511,7 +618,8 @@ std::string ReadTourney(const Json& root, History& history, std::string_view sou
     const Json* version = root.Member("version");
     const Json* roster = root.Member("roster");
     const Json* rounds = root.Member("rounds");
-    if (version == nullptr || version->kind != Json::Kind::kNumber || version->text != "1") {
+    if (version == nullptr || version->kind != Json::Kind::kNumber ||
+        (version->text != "1" && version->text != "2")) {
         return "a tourney file of a version this program does not know";
     }
     if (roster == nullptr || roster->kind != Json::Kind::kArray || rounds == nullptr ||
@@ -524,6 +632,29 @@ std::string ReadTourney(const Json& root, History& history, std::string_view sou
             return "expected the roster as a list of names";
         }
         names.push_back(name.text);
+    }
+    // Version 1 knows no title, points or renames.
+    const bool two = version->text == "2";
+    const Json* title = two ? root.Member("name") : nullptr;
+    if (title != nullptr && title->kind != Json::Kind::kString &&
+        title->kind != Json::Kind::kNull) {
+        return "expected \"name\" as a text";
+    }
+    std::optional<PointScheme> points;
+    if (const Json* member = two ? root.Member("points") : nullptr; member != nullptr) {
+        if (std::string error = ReadPoints(*member, points.emplace()); !error.empty()) {
+            return error;
+        }
+    }
+    if (points && history.points && *points != *history.points) {
+        return "its points (" + FormatPointScheme(*points) + ") are not those of the tourney " +
+               "file read before it (" + FormatPointScheme(*history.points) + ")";
+    }
+    std::vector<Rename> renames;
+    if (const Json* member = two ? root.Member("renames") : nullptr; member != nullptr) {
+        if (std::string error = ReadRenames(*member, renames); !error.empty()) {
+            return error;
+        }
     }
     std::vector<EarlierRound> read(rounds->items.size());
     for (std::size_t k = 0; k < read.size(); ++k) {
@@ -539,11 +670,27 @@ std::string ReadTourney(const Json& root, History& history, std::string_view sou
     if (std::string error = SameRoundTwice(read, history.rounds); !error.empty()) {
         return error;
     }
+    for (std::size_t i = 0; i < renames.size(); ++i) {
+        std::string error = GivesBack(renames[i], std::span(renames).first(i));
+        if (error.empty()) {
+            error = ApplyRename(renames[i], read);
+        }
+        if (!error.empty()) {
+            return error;
+        }
+    }
     history.roster = std::move(names);
     history.tourneyFile = true;
     for (EarlierRound& round : read) {
         history.rounds.push_back(std::move(round));
     }
+    if (title != nullptr && title->kind == Json::Kind::kString) {
+        history.name = title->text;
+    }
+    if (points) {
+        history.points = points;
+    }
+    history.renames.insert(history.renames.end(), renames.begin(), renames.end());
     return {};
 }
 
@@ -565,10 +712,21 @@ std::string ReadJson(std::string_view text, History& history, std::string_view s
     return AddRound(std::move(round), history, source);
 }
 
+// The header of today's csv, or the one before results were written.
 bool StartsCsv(std::string_view text) {
-    return text.starts_with(kCsvHeader) &&
-           (text.size() == kCsvHeader.size() || text[kCsvHeader.size()] == '\r' ||
-            text[kCsvHeader.size()] == '\n');
+    for (const std::string_view header : {kCsvHeader, kCsvHeaderWithoutResult}) {
+        if (text.starts_with(header) &&
+            (text.size() == header.size() || text[header.size()] == '\r' ||
+             text[header.size()] == '\n')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether `name` plays in `reading`.
+bool Plays(const Reading& reading, std::string_view name) {
+    return reading.host == name || (!reading.guest.empty() && reading.guest == name);
 }
 
 }  // namespace
@@ -591,16 +749,83 @@ std::string ReadRounds(std::string_view text, History& history, std::string_view
         }
         EarlierRound round;
         if (ReadText(text, round).empty()) {
-            return AddRound(std::move(round), history, source);
+            std::string error = AddRound(std::move(round), history, source);
+            history.textRounds += error.empty() ? 1 : 0;
+            return error;
         }
         return jsonError;
     }
     EarlierRound round;
-    std::string error = StartsCsv(text) ? ReadCsv(text, round) : ReadText(text, round);
+    const bool csv = StartsCsv(text);
+    std::string error = csv ? ReadCsv(text, round) : ReadText(text, round);
     if (!error.empty()) {
         return error;
     }
-    return AddRound(std::move(round), history, source);
+    error = AddRound(std::move(round), history, source);
+    history.textRounds += error.empty() && !csv ? 1 : 0;
+    return error;
+}
+
+std::string ApplyRename(const Rename& rename, std::span<EarlierRound> rounds) {
+    const std::string what = RenameText(rename);
+    if (rename.from.empty() || rename.to.empty() || rename.from == rename.to) {
+        return what + " needs two different names";
+    }
+    if (rename.beforeRound == 0) {
+        return what + " needs the round it comes before, from 1";
+    }
+    const std::size_t upTo = std::min(rename.beforeRound - 1, rounds.size());
+    // A rename that finds nobody to rename changes nothing, so a file whose rounds were
+    // renamed already reads the same again; one that does find the player must not make
+    // two players one.
+    bool found = false;
+    for (std::size_t k = 0; k < upTo; ++k) {
+        for (const Record& record : rounds[k].records) {
+            for (const Reading& reading : record) {
+                found = found || Plays(reading, rename.from);
+            }
+        }
+    }
+    for (std::size_t k = 0; k < upTo && found; ++k) {
+        for (const Record& record : rounds[k].records) {
+            for (const Reading& reading : record) {
+                if (Plays(reading, rename.to)) {
+                    return what + ": \"" + rename.to + "\" already plays in round " +
+                           std::to_string(k + 1);
+                }
+            }
+        }
+    }
+    for (std::size_t k = 0; k < upTo && found; ++k) {
+        for (Record& record : rounds[k].records) {
+            for (Reading& reading : record) {
+                for (std::string* name : {&reading.host, &reading.guest}) {
+                    if (*name == rename.from) {
+                        *name = rename.to;
+                    }
+                }
+            }
+        }
+    }
+    return {};
+}
+
+std::string RenamePlayer(History& history, const Rename& rename) {
+    std::string error = GivesBack(rename, history.renames);
+    if (error.empty()) {
+        error = ApplyRename(rename, history.rounds);
+    }
+    if (!error.empty()) {
+        return error;
+    }
+    for (std::string& entry : history.roster) {
+        const bool marked = entry.size() > 1 && entry.ends_with(intake::kHostMarker);
+        if (std::string_view(entry).substr(0, entry.size() - (marked ? 1 : 0)) == rename.from) {
+            entry = rename.to + (marked ? std::string(1, intake::kHostMarker) : std::string());
+        }
+    }
+    history.renames.push_back(rename);
+    return {};
 }
 
 }  // namespace vandrel::tourney

@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include <algorithm>
+
 #include "intake.h"
 
 namespace vandrel::tourney {
@@ -89,9 +91,29 @@ std::string RoundNeedsHosts(std::size_t extraNeedHost) {
            Count(extraNeedHost, "more pair", "more pairs") + " that need a host";
 }
 
-std::string NamesOffRoster(std::size_t count) {
+std::string NamesOffRoster(const std::vector<std::string>& names) {
+    const std::size_t count = names.size();
+    std::vector<std::string> quoted;
+    quoted.reserve(count);
+    for (const std::string& name : names) {
+        quoted.push_back("\"" + name + "\"");
+    }
     return Count(count, "name", "names") + " of the earlier rounds " + (count == 1 ? "is" : "are") +
-           " not on the roster and " + (count == 1 ? "was" : "were") + " left out";
+           " not on the roster and " + (count == 1 ? "was" : "were") +
+           " left out: " + FewOf(quoted);
+}
+
+std::string TextRoundsCarryNoResults(std::size_t textRounds) {
+    return Count(textRounds, "earlier round is", "earlier rounds are") +
+           " text, which carries no results: " + (textRounds == 1 ? "its" : "their") +
+           " pairs count as not played (csv and json rounds carry results)";
+}
+
+std::string UnsettledRecords(std::size_t count) {
+    return Count(count, "line", "lines") + " of the earlier rounds " +
+           (count == 1 ? "reads" : "read") + " more than one way (a name holds \" vs. \") and " +
+           (count == 1 ? "was" : "were") +
+           " left out: give the roster, or the rounds as csv or json";
 }
 
 std::string SameAsRound(std::size_t round) {

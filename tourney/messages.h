@@ -65,8 +65,13 @@ std::string RoundRepeats(std::size_t repeatedPairs, std::size_t repeatedFreeRoun
 // A round taken with more pairs that need a host than the roster needs, which the organiser
 // allowed.
 std::string RoundNeedsHosts(std::size_t extraNeedHost);
-// Names of the earlier rounds that are not on the roster.
-std::string NamesOffRoster(std::size_t count);
+// Names of the earlier rounds that are not on the roster: the count, then at most five
+// of them in quotes, in the order first met, and how many more.
+std::string NamesOffRoster(const std::vector<std::string>& names);
+// Text rounds among the earlier rounds of the standings.
+std::string TextRoundsCarryNoResults(std::size_t textRounds);
+// Records of the earlier rounds that read more than one way and were left out.
+std::string UnsettledRecords(std::size_t count);
 inline constexpr std::string_view kNoNameOnRoster =
     "no name of the earlier rounds is on the roster: is it the same tourney?";
 

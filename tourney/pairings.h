@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "draw.h"
+#include "result.h"
 
 // A round's pairings as every front end shows them: the matches, host first, and the free
 // round; the texts are views into the engine's lists.
@@ -33,12 +35,19 @@ public:
     [[nodiscard]] std::uint32_t Seed() const { return seed_; }
     [[nodiscard]] std::size_t RosterSize() const { return rosterSize_; }
 
+    // The results of the matches, by match; a round just drawn has none (every kNone).
+    void SetResults(std::vector<Result> results) { results_ = std::move(results); }
+    [[nodiscard]] Result ResultAt(std::size_t k) const {
+        return k < results_.size() ? results_[k] : Result::kNone;
+    }
+
 private:
     // A draw of a million names has half a million matches: the engine's draw is read in
     // place rather than copied into `matches_`.
     bool fromEngine_ = false;
     std::vector<Match> matches_;
     std::string_view freeRound_;
+    std::vector<Result> results_;
     std::uint32_t seed_ = 0;
     std::size_t rosterSize_ = 0;
 };

@@ -47,7 +47,7 @@ public:
             list.erase(std::unique(list.begin(), list.end()), list.end());
         }
         past_.past.met = std::move(met_);
-        past_.namesOffRoster = namesOff_.size();
+        past_.namesOffRoster = std::move(namesOffInOrder_);
         return std::move(past_);
     }
 
@@ -101,8 +101,8 @@ private:
             const bool inEvery = std::all_of(record.begin(), record.end(), [&](const Reading& r) {
                 return r.host == *name || (!r.guest.empty() && r.guest == *name);
             });
-            if (inEvery) {
-                namesOff_.insert(*name);
+            if (inEvery && namesOff_.insert(*name).second) {
+                namesOffInOrder_.push_back(*name);
             }
         }
     }
@@ -117,6 +117,7 @@ private:
     std::unordered_map<std::string_view, Vertex> positions_;
     std::vector<std::vector<Vertex>> met_;
     std::unordered_set<std::string_view> namesOff_;
+    std::vector<std::string> namesOffInOrder_;
     PastRounds past_;
 };
 
@@ -153,7 +154,7 @@ NextRoundResult NextRound(std::span<const RosterPlayer> roster, const History& h
     result.found = next.found;
     result.round = std::move(next.round);
     result.extraNeedHost = next.extraNeedHost;
-    result.namesOffRoster = read.namesOffRoster;
+    result.namesOffRoster = std::move(read.namesOffRoster);
     result.anyNameOnRoster = read.anyNameOnRoster;
     return result;
 }

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "history.h"
 #include "rounds.h"
@@ -26,7 +28,7 @@ struct PastRounds {
     pairing::Past past;
     // Names in the earlier rounds that are not on the roster (counted once each), and
     // whether any name of the earlier rounds is on it at all.
-    std::size_t namesOffRoster = 0;
+    std::vector<std::string> namesOffRoster;  // in the order first met
     bool anyNameOnRoster = false;
 };
 
@@ -38,7 +40,7 @@ struct NextRoundResult {
     bool found = false;
     Round round;
     std::optional<std::size_t> extraNeedHost;  // as pairing::NextRoundResult's
-    std::size_t namesOffRoster = 0;
+    std::vector<std::string> namesOffRoster;
     bool anyNameOnRoster = false;
 };
 

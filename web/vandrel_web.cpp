@@ -219,6 +219,7 @@ std::size_t AmbiguousRecord(const EarlierRound& round) {
 // An earlier round as a round of the page: its pairs in the order read, the free round.
 Pairings AsPairings(const EarlierRound& round) {
     std::vector<Match> matches;
+    std::vector<Result> results;
     std::string_view free;
     std::size_t players = 0;
     for (const Record& record : round.records) {
@@ -228,10 +229,13 @@ Pairings AsPairings(const EarlierRound& round) {
             ++players;
         } else {
             matches.push_back({reading.host, reading.guest, reading.needsHost});
+            results.push_back(reading.result);
             players += 2;
         }
     }
-    return Pairings(std::move(matches), free, round.seed.value_or(0), players);
+    Pairings pairings(std::move(matches), free, round.seed.value_or(0), players);
+    pairings.SetResults(std::move(results));
+    return pairings;
 }
 
 // A round as json for the page to keep. A round whose file gave no seed is kept without
@@ -405,7 +409,7 @@ void SaveTourney(std::string_view roster, std::string_view rounds) {
     std::vector<std::string> jsons;
     ForEachRound(rounds, [&](std::string_view round) { jsons.emplace_back(round); });
     StringSink sink;
-    WriteTourney(names, jsons, sink);
+    WriteTourney(TourneyInfo{}, names, jsons, sink);
     slots[kText] = std::move(sink.text);
 }
 

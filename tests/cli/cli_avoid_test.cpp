@@ -46,7 +46,9 @@ PrintedRound ReadCsvRound(const std::string& csv) {
         if (guest.empty()) {
             round.freeRound = host;
         } else {
-            round.pairs.push_back({host, guest, record.substr(second + 1) == "true"});
+            const std::size_t third = record.find(',', second + 1);
+            round.pairs.push_back(
+                {host, guest, record.substr(second + 1, third - second - 1) == "true"});
         }
     }
     return round;
@@ -132,7 +134,7 @@ TEST(Avoid, NamesNotOnTheRosterAreLeftOutAndCounted) {
     EXPECT_EQ(o.exit, 0);
     EXPECT_EQ(o.err,
               "vandrel-cli: 3 names of the earlier rounds are not on the roster and were left "
-              "out\nseed: 0\n");
+              "out: \"Zed\", \"Yan\", \"Wu\"\nseed: 0\n");
     const PrintedRound round = ReadCsvRound(o.out);
     EXPECT_EQ(round.pairs.size(), 2U);
     EXPECT_FALSE(round.freeRound.empty());
@@ -305,8 +307,9 @@ TEST(Avoid, ALaterRoundIsTheSameBytesEverywhere) {
         RunCli({"--seed", "5", "--format", "csv", "--avoid", round1, "--avoid", round2}, roster);
     EXPECT_EQ(o.exit, 0) << o.err;
     EXPECT_EQ(o.out,
-              "host,guest,needs_host\r\nHal,Eve,false\r\nCleo,Ben,false\r\nFinn,Mo,false\r\n"
-              "Anna,Greta,false\r\nLars,Dan,false\r\nKira,Jonas,false\r\nInes,,false\r\n");
+              "host,guest,needs_host,result\r\nHal,Eve,false,\r\nCleo,Ben,false,\r\nFinn,Mo,"
+              "false,\r\nAnna,Greta,false,\r\nLars,Dan,false,\r\nKira,Jonas,false,\r\nInes,,"
+              "false,\r\n");
 }
 
 // Standard input cannot hold both the players and an earlier round.
@@ -400,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadEarlier{"not_utf8", "Anna vs. B\xC0\xAF\n",
                    "byte 11 is not UTF-8 text (an overlong encoding)"},
         BadEarlier{"csv_needs_host", "host,guest,needs_host\r\nAnna,Bob,maybe\r\n",
-                   "record 2: expected host,guest,needs_host (true or false)"},
+                   "record 2: expected host,guest,needs_host (needs_host true or false)"},
         BadEarlier{"csv_open_quote", "host,guest,needs_host\r\n\"Anna,Bob,false\r\n",
                    "record 2: a quoted field without its closing quote"},
         BadEarlier{"json_syntax", "{\"pairs\": [}", "not JSON at byte 12"},
@@ -434,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "[{\"pairs\": [{\"host\": \"Anna\", \"guest\": \"Anna\"}]}]}",
                    "round 1: the round names 'Anna' twice"},
         BadEarlier{"tourney_of_another_version",
-                   "{\"format\": \"vandrel-tourney\", \"version\": 2, \"roster\": [], "
+                   "{\"format\": \"vandrel-tourney\", \"version\": 3, \"roster\": [], "
                    "\"rounds\": []}",
                    "a tourney file of a version this program does not know"}),
     [](const auto& info) { return std::string(info.param.name); });

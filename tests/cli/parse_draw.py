@@ -18,9 +18,11 @@ def main():
     if form == "csv":
         with open(path, newline="", encoding="utf-8") as file:
             rows = list(csv.reader(file, strict=True))
-        if rows[0] != ["host", "guest", "needs_host"]:
+        if rows[0] != ["host", "guest", "needs_host", "result"]:
             sys.exit("bad header: %r" % rows[0])
-        for host, guest, needs_host in rows[1:]:
+        for host, guest, needs_host, result in rows[1:]:
+            if result != "":
+                sys.exit("a result in a new round: %r" % result)
             if guest == "":
                 lines.append("%s - free" % hexed(host))
             else:

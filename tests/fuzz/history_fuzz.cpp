@@ -3,7 +3,10 @@
 // - reading never fails in a way other than a message, and a refused text adds nothing;
 // - every reading names a host, and a pair names a guest other than "";
 // - no round read names a player twice, in the records that read one way;
-// - a round read one way only comes back the same through the json and csv writers.
+// - a round read one way only comes back the same, results too, through the json and csv
+//   writers;
+// - a free round carries no result, and a tourney file's points, title, roster and rounds
+//   (renames applied) come back the same through the tourney file's writer.
 // A difference is reported and aborts.
 #include <cstddef>
 #include <cstdint>
@@ -21,10 +24,16 @@ namespace {
 
 using vandrel::tourney::EarlierRound;
 using vandrel::tourney::Format;
+using vandrel::tourney::FormatPointScheme;
 using vandrel::tourney::History;
 using vandrel::tourney::Match;
 using vandrel::tourney::Pairings;
+using vandrel::tourney::ParsePointScheme;
+using vandrel::tourney::PointScheme;
 using vandrel::tourney::Reading;
+using vandrel::tourney::Result;
+using vandrel::tourney::StringSink;
+using vandrel::tourney::TourneyInfo;
 
 [[noreturn]] void Fail(const std::string& what) {
     std::fprintf(stderr, "%s\n", what.c_str());
@@ -35,6 +44,7 @@ using vandrel::tourney::Reading;
 // its last record: the shape that the writers write.
 bool AsPairings(const EarlierRound& round, Pairings& pairings) {
     std::vector<Match> matches;
+    std::vector<Result> results;
     std::string_view free;
     for (std::size_t i = 0; i < round.records.size(); ++i) {
         if (round.records[i].size() != 1) {
@@ -48,19 +58,22 @@ bool AsPairings(const EarlierRound& round, Pairings& pairings) {
             free = reading.host;
         } else {
             matches.push_back({reading.host, reading.guest, reading.needsHost});
+            results.push_back(reading.result);
         }
     }
-    pairings = Pairings(std::move(matches), free, 0, 0);
+    pairings = Pairings(std::move(matches), free, round.seed.value_or(0), 0);
+    pairings.SetResults(std::move(results));
     return true;
 }
 
-void CheckRoundTrip(const EarlierRound& round) {
+// Whether the round writes and reads back; its json in `json`.
+bool CheckRoundTrip(const EarlierRound& round, std::string& json) {
     Pairings pairings;
     if (!AsPairings(round, pairings)) {
-        return;
+        return false;
     }
     for (const Format format : {Format::kJson, Format::kCsv}) {
-        vandrel::tourney::StringSink written;
+        StringSink written;
         WriteRound(format, pairings, "\n", written);
         History again;
         if (const std::string error = ReadRounds(written.text, again); !error.empty()) {
@@ -74,6 +87,31 @@ void CheckRoundTrip(const EarlierRound& round) {
                 Fail("record " + std::to_string(i + 1) + " reads back otherwise:\n" + written.text);
             }
         }
+        if (format == Format::kJson) {
+            json = std::move(written.text);
+        }
+    }
+    return true;
+}
+
+// The file as the tourney writer writes it, from what was read: the rounds hold the
+// renamed names already, so the renames find nobody to rename the second time.
+void CheckTourneyRoundTrip(const History& history, const std::vector<std::string>& jsons) {
+    const TourneyInfo info{history.name, history.points.value_or(PointScheme{}), history.renames};
+    StringSink written;
+    WriteTourney(info, history.roster, jsons, written);
+    History again;
+    if (const std::string error = ReadRounds(written.text, again); !error.empty()) {
+        Fail("a written tourney file is refused: " + error + "\n" + written.text);
+    }
+    bool same = again.roster == history.roster && again.name == history.name &&
+                again.points == info.points && again.renames == history.renames &&
+                again.rounds.size() == history.rounds.size();
+    for (std::size_t k = 0; same && k < history.rounds.size(); ++k) {
+        same = again.rounds[k].records == history.rounds[k].records;
+    }
+    if (!same) {
+        Fail("a written tourney file reads back otherwise:\n" + written.text);
     }
 }
 
@@ -88,6 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
+    std::vector<std::string> jsons;
+    bool everyRoundWrites = true;
     for (const EarlierRound& round : history.rounds) {
         std::set<std::string> named;
         for (const auto& record : round.records) {
@@ -103,9 +143,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (reading.host.empty()) {
                     Fail("a reading without a host");
                 }
+                if (reading.guest.empty() && reading.result != Result::kNone) {
+                    Fail("a free round with a result");
+                }
             }
         }
-        CheckRoundTrip(round);
+        std::string json;
+        // The tourney file's reader tells rounds apart by their seeds: a round without one
+        // would be written with seed 0.
+        everyRoundWrites = CheckRoundTrip(round, json) && round.seed && everyRoundWrites;
+        jsons.push_back(std::move(json));
+    }
+    if (history.points) {
+        if (ParsePointScheme(FormatPointScheme(*history.points)) != history.points) {
+            Fail("points that read back otherwise: " + FormatPointScheme(*history.points));
+        }
+    }
+    if (everyRoundWrites && (!history.roster.empty() || history.points)) {
+        CheckTourneyRoundTrip(history, jsons);
     }
     return 0;
 }

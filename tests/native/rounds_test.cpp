@@ -16,6 +16,12 @@
 namespace vandrel::tourney {
 namespace {
 
+History WithRounds(std::vector<EarlierRound> rounds) {
+    History history;
+    history.rounds = std::move(rounds);
+    return history;
+}
+
 using PairSet = std::set<std::pair<std::size_t, std::size_t>>;
 
 // A roster of named players; `kinds` holds h for a host and n for a player who cannot host.
@@ -58,7 +64,7 @@ public:
                 }
             }
         }
-        return History{{}, {Round(met)}};
+        return WithRounds({Round(met)});
     }
 
     [[nodiscard]] EarlierRound Played(const tourney::Round& round) const {
@@ -241,7 +247,7 @@ TEST(NextRound, RefusesWithTheFewestRepeats) {
     };
     for (const RefusedCase& c : cases) {
         const Players players(c.kinds);
-        const History history{{}, {players.Round(c.met, c.freeRounds)}};
+        const History history = WithRounds({players.Round(c.met, c.freeRounds)});
         for (const bool allowRepeats : {false, true}) {
             const NextRoundResult result = NextRound(players.Roster(), history, 5, allowRepeats);
             EXPECT_EQ(result.found, allowRepeats) << c.what;
@@ -259,7 +265,8 @@ TEST(NextRound, RefusesWithTheFewestRepeats) {
 TEST(NextRound, ReadsEveryWayALineReads) {
     const Reading tomHostsJerryVsAnn{"Tom", "Jerry vs. Ann", false};
     const Reading tomVsJerryHostsAnn{"Tom vs. Jerry", "Ann", false};
-    const History ambiguous{{}, {EarlierRound{{{tomHostsJerryVsAnn, tomVsJerryHostsAnn}}, {}, {}}}};
+    const History ambiguous =
+        WithRounds({EarlierRound{{{tomHostsJerryVsAnn, tomVsJerryHostsAnn}}, {}, {}}});
     {
         const Players players({"Tom", "Jerry vs. Ann", "Tom vs. Jerry", "Ann"}, "hhhh");
         History history = ambiguous;
@@ -294,12 +301,12 @@ TEST(NextRound, CountsNamesOffTheRoster) {
         history.rounds[0].records.push_back({reading});
     }
     NextRoundResult result = NextRound(players.Roster(), history, 1, false);
-    EXPECT_EQ(result.namesOffRoster, 2u);
+    EXPECT_EQ(result.namesOffRoster, (std::vector<std::string>{"Zed", "Yan"}));
     EXPECT_TRUE(result.anyNameOnRoster);
 
     history.rounds[0].records.erase(history.rounds[0].records.begin());
     result = NextRound(players.Roster(), history, 1, false);
-    EXPECT_EQ(result.namesOffRoster, 2u);
+    EXPECT_EQ(result.namesOffRoster, (std::vector<std::string>{"Yan", "Zed"}));
     EXPECT_FALSE(result.anyNameOnRoster);
     EXPECT_TRUE(result.found);
 }
@@ -309,7 +316,7 @@ TEST(NextRound, CountsNamesOffTheRoster) {
 // meet while A-D and B-C were there.
 TEST(NextRound, APairThatNeededAHostCountsForNeitherSide) {
     const Players players({"A", "B", "C", "D"}, "hhhh");
-    History history{{}, {players.Round({{2, 3}})}};
+    History history = WithRounds({players.Round({{2, 3}})});
     history.rounds[0].records.push_back({Reading{"A", "B", true}});
     bool aMetC = false;
     for (std::uint32_t seed = 0; seed < 30; ++seed) {
@@ -339,7 +346,7 @@ TEST(NextRound, TheSeedChoosesAmongEquallyGoodRounds) {
     for (std::size_t i = 0; i < 16; i += 2) {
         first.pairs.push_back({i, i + 1, false});
     }
-    const History history{{}, {players.Played(first)}};
+    const History history = WithRounds({players.Played(first)});
     std::set<PairSet> draws;
     for (std::uint32_t seed = 1000; seed < 1040; ++seed) {
         const NextRoundResult result = NextRound(players.Roster(), history, seed, false);
@@ -356,7 +363,8 @@ TEST(NextRound, TheSeedChoosesAmongEquallyGoodRounds) {
 // and Emscripten give this same round; a change here changes every later round a seed gives.
 TEST(NextRound, GivesThisRoundForThisSeed) {
     const Players players("hhnhhnhhnhh");
-    const History history{{}, {players.Round({{0, 2}, {1, 5}, {3, 8}, {4, 6}, {7, 9}}, {10})}};
+    const History history =
+        WithRounds({players.Round({{0, 2}, {1, 5}, {3, 8}, {4, 6}, {7, 9}}, {10})});
     const NextRoundResult result = NextRound(players.Roster(), history, 20261215, false);
     ASSERT_TRUE(result.found);
     const std::vector<std::pair<std::size_t, std::size_t>> expected = {

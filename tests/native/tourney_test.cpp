@@ -197,11 +197,18 @@ TEST(History, ReadsBackWhatTheWritersWrite) {
                "\n", later);
     const std::vector<std::string> roster = {"A,\"1\"", "B\r", "C*", "D*", "E\xE2\x80\xA8"};
     const std::vector<std::string> rounds = {json.text, later.text};
+    const TourneyInfo info{
+        "Club \"night\"",
+        {Points::Whole(3), Points::Whole(1), Points::Whole(0), Points::FromQuarters(6)},
+        {{"Bea", "B\r", 1}}};
     StringSink tourney;
-    WriteTourney(roster, rounds, tourney);
+    WriteTourney(info, roster, rounds, tourney);
     History history;
     ASSERT_EQ(ReadRounds(tourney.text, history), "") << tourney.text;
     EXPECT_EQ(history.roster, roster);
+    EXPECT_EQ(history.name, info.name);
+    EXPECT_EQ(history.points, info.points);
+    EXPECT_EQ(history.renames, info.renames);
     EXPECT_TRUE(history.tourneyFile);
     ASSERT_EQ(history.rounds.size(), 2U);
     EXPECT_EQ(history.rounds[1].records, records);

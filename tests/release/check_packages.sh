@@ -34,6 +34,13 @@ check "README.txt's title rule is as long as the title" \
 check "README.txt has Windows line ends only" "0" "$(grep -c -v $'\r$' <<<"$readme" || true)"
 check "README.txt explains vandrel-cli.exe with an example" "yes" \
     "$(grep -q 'vandrel-cli\.exe .*players' <<<"$readme" && echo yes || echo no)"
+# Each program's version record (UTF-16 strings in its resources) holds the version.
+for program in $expected_files; do
+    if [[ $program == *.exe ]]; then
+        check "$program's version record says $version" "FileVersion $version ProductVersion $version" \
+            "$(unzip -p "$zip" "$program" | strings -el | grep --no-group-separator -A1 -x -E 'FileVersion|ProductVersion' | xargs)"
+    fi
+done
 licence=$(dirname "${BASH_SOURCE[0]}")/../../LICENSE
 check "LICENSE.txt is the licence" "$(cat "$licence")" "$(unzip -p "$zip" LICENSE.txt | tr -d '\r')"
 
@@ -118,6 +125,26 @@ hardening_status=0
 hardening=$(hardening-check --nofortify --nocfprotection "$program") || hardening_status=$?
 echo "$hardening"
 check "hardening-check passes" "0" "$hardening_status"
+
+# The guide's examples (its lines indented by four blanks), run by the installed vandrel-cli
+# in their order: each file they write is in the format its name says.
+examples=$(mktemp -d)
+printf 'Anna\nBob*\nCleo\nDan*\nEve\nFay\n' >"$examples/players.txt"
+example_status=0
+while read -r _program arguments; do
+    (cd "$examples" && eval "vandrel-cli $arguments" >/dev/null 2>&1) || example_status=$?
+done < <(tr -d '\r' <<<"$readme" | sed -n 's/^    \(vandrel-cli\.exe .*\)$/\1/p')
+check "README.txt's examples run" "0" "$example_status"
+for written in "$examples"/*.csv "$examples"/*.json; do
+    [[ -e $written ]] || continue
+    case $written in
+        *.csv) expected="host,guest,needs_host" ;;
+        *.json) expected="{" ;;
+    esac
+    check "README.txt's example writes $(basename "$written") as its name says" "$expected" \
+        "$(head -c ${#expected} "$written")"
+done
+rm -rf "$examples"
 
 # The menu entry: valid, and opening the installed page in the user's browser.
 desktop_file=$installed/usr/share/applications/$app_id.desktop
