@@ -55,6 +55,8 @@ enum class Refusal {
     kTooFewNames,    // fewer than two lines, or fewer than two players
     kDuplicates,     // players entered twice
     kNoRoundAvoids,  // no later round avoids every earlier pairing and free round
+    kTooLarge,       // a list of names would pass the engine's limits (4 GiB, 2^31 - 1 names)
+    kOutOfMemory,    // the memory ran out
 };
 
 struct Generated {
@@ -69,7 +71,9 @@ struct Generated {
 // Empties the engine's lists, checks the line count, takes every line into the roster,
 // checks for duplicates and for fewer than two players, then draws: round 1 with the
 // engine's draw, later rounds by matching. `readSeed` is called once, after the roster is
-// taken and before the draw; never when the roster is refused.
+// taken and before the draw; never when the roster is refused. What the engine throws
+// (std::length_error, std::bad_alloc) comes back as a refusal, with every list of the
+// engine emptied and its memory given back, so that the next Generate starts afresh.
 Generated Generate(const Lines& lines, const std::function<std::uint32_t()>& readSeed,
                    const Earlier& earlier = {});
 
