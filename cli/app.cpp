@@ -1,4 +1,4 @@
-#include "app.h"
+#include "cli/app.h"
 
 #include <algorithm>
 #include <cerrno>
