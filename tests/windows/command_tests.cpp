@@ -466,16 +466,16 @@ TEST_F(CommandTest, ABigPasteIsTakenWholeAndEveryPlayerDrawn) {
     EXPECT_TRUE(drawn == names) << "the players drawn are not the players pasted";
 }
 
-// A roster too large for the memory, here a heap that gives no block over 64 KiB: the
+// A roster too large for the memory, here a heap that gives no block over 16 KiB: the
 // refusal is shown as any other, and a roster that fits is drawn after it.
 TEST_F(CommandTest, ARosterTooLargeForTheMemoryIsRefusedAndTheNextOneDrawn) {
     std::wstring roster;
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         roster += L"Player " + std::to_wstring(i) + L"\r\n";
     }
     RunMainDialog([&](DialogScript& script) {
         script.SetText(IDC_INPUT_BOX, roster);
-        const vandrel::testing::BlockLimit limit(std::size_t{64} << 10);
+        const vandrel::testing::BlockLimit limit(std::size_t{16} << 10);
         Press(script, IDC_GENERATE, L"Error", kOutOfMemory);
         EXPECT_EQ(script.ItemText(IDC_OUTPUT_BOX), L"");
         script.SetText(IDC_INPUT_BOX, kRoster);
