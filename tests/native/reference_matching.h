@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -109,33 +110,29 @@ private:
         }
     }
 
+    // The bases met going up from a to the root, then the first of them going up from b.
+    Vertex UpFrom(Vertex v) const {
+        return mates_[Base(v)] == kNoVertex ? kNoVertex : parent_[mates_[Base(v)]];
+    }
+
     Vertex CommonBase(Vertex a, Vertex b) const {
-        std::vector<std::uint8_t> seen(graph_.VertexCount(), 0);
-        for (;;) {
-            a = Base(a);
-            seen[a] = 1;
-            if (mates_[a] == kNoVertex) {
-                break;
-            }
-            a = parent_[mates_[a]];
+        std::vector<Vertex> above;
+        for (Vertex x = a; x != kNoVertex; x = UpFrom(x)) {
+            above.push_back(Base(x));
         }
-        for (;;) {
-            b = Base(b);
-            if (seen[b] != 0) {
-                return b;
+        for (Vertex x = b;; x = UpFrom(x)) {
+            if (std::find(above.begin(), above.end(), Base(x)) != above.end()) {
+                return Base(x);
             }
-            b = parent_[mates_[b]];
         }
     }
 
+    // The even vertices from v up to the common base take the cycle's way as their parent.
     void MarkPath(Vertex v, Vertex common, Vertex child, std::vector<Vertex>& cycle) {
-        while (Base(v) != common) {
-            const Vertex odd = mates_[v];
-            cycle.push_back(v);
-            cycle.push_back(odd);
+        for (; Base(v) != common; v = parent_[mates_[v]]) {
+            cycle.insert(cycle.end(), {v, mates_[v]});
             parent_[v] = child;
-            child = odd;
-            v = parent_[odd];
+            child = mates_[v];
         }
     }
 
