@@ -33,7 +33,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: vandrel-cli [--seed N] [--format text|csv|json] [--crlf] [-o FILE]\n"
     "                   [--avoid FILE]... [--allow-repeats] [--allow-need-host]\n"
-    "                   [--points W,D,L,F] [FILE]\n"
+    "                   [--pair-by random|score] [--points W,D,L,F] [FILE]\n"
     "       vandrel-cli --standings --avoid FILE... [--points W,D,L,F]\n"
     "                   [--format text|csv|json] [--crlf] [-o FILE] [FILE]\n"
     "Pairs the players of a two-player tourney, read one per line from FILE, or\n"
@@ -62,6 +62,10 @@ constexpr std::string_view kUsage =
     "                    when no round avoids them all while keeping the fewest\n"
     "                    pairs that need a host, take the round that repeats\n"
     "                    nothing with the fewest such pairs (before --allow-repeats)\n"
+    "  --pair-by HOW     how a later round chooses among the rounds that keep the\n"
+    "                    rules: random (the default), or score: the smallest score\n"
+    "                    differences within pairs, the free round to the lowest\n"
+    "                    ranked; needs a result for every pair of the latest round\n"
     "  --standings       write the standings after the --avoid rounds instead of a\n"
     "                    round: rank, name, points, Buchholz, Sonneborn-Berger,\n"
     "                    wins, games played, free rounds; FILE, when given, is the\n"
@@ -78,8 +82,9 @@ constexpr std::string_view kUsage =
     "Exit status: 0 pairs written; 1 input refused (fewer than two lines or "
     "players,\n"
     "duplicate players, text that is not UTF-8 or holds a NUL byte, no round that\n"
-    "avoids the earlier pairings); 2 usage error, a file that cannot be read or\n"
-    "written, an --avoid file that is not pairings.\n";
+    "avoids the earlier pairings, by score a pair of the latest round without a\n"
+    "result); 2 usage error, a file that cannot be read or written, an --avoid file\n"
+    "that is not pairings.\n";
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
@@ -289,6 +294,11 @@ std::optional<Text> ReadPlayers(const Options& options, const Streams& streams, 
     return text;
 }
 
+// --points, else the tourney file's, else the usual.
+tourney::PointScheme PointsInUse(const Options& options, const tourney::History& history) {
+    return options.points.value_or(history.points.value_or(tourney::PointScheme{}));
+}
+
 int Standings(const Options& options, const Streams& streams) {
     if (options.file.has_value() && BothReadStandardInput(options, streams)) {
         return kExitTrouble;
@@ -309,7 +319,7 @@ int Standings(const Options& options, const Streams& streams) {
     }
     const tourney::Standings standings = tourney::ComputeStandings(
         history, roster ? std::optional<std::span<const std::string>>(*roster) : std::nullopt,
-        options.points.value_or(history.points.value_or(tourney::PointScheme{})));
+        PointsInUse(options, history));
     for (const std::string& notice : tourney::StandingsNotices(history, standings)) {
         SayRendered(streams.err, notice);
     }
@@ -338,9 +348,10 @@ int Pairings(const Options& options, const Streams& streams) {
     const auto readSeed = [&] {
         return options.seed.has_value() ? *options.seed : platform::MillisecondsSinceBoot();
     };
-    const tourney::Generated generated =
-        tourney::Generate(DroppingLines(text->View()), readSeed,
-                          {&history, options.allowRepeats, options.allowNeedHost});
+    const tourney::Generated generated = tourney::Generate(
+        DroppingLines(text->View()), readSeed,
+        {&history, options.allowRepeats, options.allowNeedHost,
+         options.pairBy.value_or(tourney::PairBy::kRandom), PointsInUse(options, history)});
     text.reset();  // intake holds copies of the names
     SayRendered(streams.err, generated.warning.empty() ? "" : "warning: " + generated.warning);
     for (std::size_t at = 0; at < generated.notice.size();) {

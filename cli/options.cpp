@@ -25,8 +25,18 @@ std::optional<Format> ParseFormat(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<PairBy> ParsePairBy(std::string_view text) {
+    if (text == "random") {
+        return PairBy::kRandom;
+    }
+    if (text == "score") {
+        return PairBy::kScore;
+    }
+    return std::nullopt;
+}
+
 // The options that take a value, by every name they answer to.
-enum class Valued { kNone, kSeed, kFormat, kOutput, kAvoid, kPoints };
+enum class Valued { kNone, kSeed, kFormat, kOutput, kAvoid, kPoints, kPairBy };
 
 struct ValuedName {
     std::string_view name;
@@ -34,8 +44,9 @@ struct ValuedName {
 };
 
 constexpr ValuedName kValuedNames[] = {
-    {"--seed", Valued::kSeed}, {"--format", Valued::kFormat}, {"--output", Valued::kOutput},
-    {"-o", Valued::kOutput},   {"--avoid", Valued::kAvoid},   {"--points", Valued::kPoints},
+    {"--seed", Valued::kSeed},      {"--format", Valued::kFormat}, {"--output", Valued::kOutput},
+    {"-o", Valued::kOutput},        {"--avoid", Valued::kAvoid},   {"--points", Valued::kPoints},
+    {"--pair-by", Valued::kPairBy},
 };
 
 // Which valued option `argument` is, and its value when given after '='.
@@ -101,6 +112,15 @@ std::string Take(Valued option, std::string_view name, std::string_view value, O
             if (!options.points.has_value()) {
                 return "invalid points '" + std::string(value) +
                        "': expected W,D,L,F, four whole or half numbers such as 3,1,0,3";
+            }
+            return {};
+        case Valued::kPairBy:
+            if (options.pairBy.has_value()) {
+                return twice;
+            }
+            options.pairBy = ParsePairBy(value);
+            if (!options.pairBy.has_value()) {
+                return "invalid pairing '" + std::string(value) + "': expected random or score";
             }
             return {};
         case Valued::kNone:

@@ -8,15 +8,18 @@
 #include <vector>
 
 #include "formats.h"
+#include "generate.h"
 #include "points.h"
 
 // The command line of vandrel-cli:
 // [--seed N] [--format text|csv|json] [--crlf] [-o FILE] [--avoid FILE]... [--allow-repeats]
-// [--allow-need-host] [--points W,D,L,F] [FILE], or --standings --avoid FILE...
+// [--allow-need-host] [--pair-by random|score] [--points W,D,L,F] [FILE], or --standings
+// --avoid FILE...
 // [--points W,D,L,F] [FILE].
 namespace vandrel::cli {
 
 using tourney::Format;
+using tourney::PairBy;
 
 struct Options {
     std::optional<std::uint32_t> seed;  // absent: the milliseconds since the system started
@@ -26,6 +29,7 @@ struct Options {
     std::vector<std::string> avoid;              // files of earlier rounds
     bool allowRepeats = false;                   // a later round may repeat when none avoids all
     bool allowNeedHost = false;                  // ... or have more pairs that need a host
+    std::optional<PairBy> pairBy;                // absent: at random
     bool standings = false;                      // the standings after the --avoid rounds, no draw
     std::optional<tourney::PointScheme> points;  // absent: the tourney file's, or 1,0.5,0,1
     std::optional<std::string> file;             // absent or "-": standard input

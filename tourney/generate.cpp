@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "byte_words.h"
@@ -11,6 +13,7 @@
 #include "intake.h"
 #include "line_splitter.h"
 #include "past.h"
+#include "standings.h"
 
 namespace vandrel::tourney {
 namespace {
@@ -140,11 +143,66 @@ void Refuse(Generated& generated, Refusal refusal, Message message) {
     generated.message = std::move(message);
 }
 
+// "Ann vs. Bob" for every pair of `round` without a result. A record that reads several
+// ways is a text line, which carries none: its first reading gives the line back whole.
+std::vector<std::string> PairsWithoutResult(const EarlierRound& round) {
+    std::vector<std::string> pairs;
+    for (const Record& record : round.records) {
+        if (record.empty() || record.front().guest.empty()) {
+            continue;
+        }
+        if (std::all_of(record.begin(), record.end(),
+                        [](const Reading& reading) { return reading.result == Result::kNone; })) {
+            pairs.push_back(record.front().host + std::string(draw::kVersus) +
+                            record.front().guest);
+        }
+    }
+    return pairs;
+}
+
+// The standings of the earlier rounds over the roster, as the round by score weighs them:
+// points in quarters and places from 0, by position in the roster. Every roster player has
+// a row; those of the rounds who left the roster are not paired.
+pairing::Scores RosterScores(std::span<const RosterPlayer> players, const History& history,
+                             const PointScheme& points, std::vector<std::string>& notices) {
+    const NameList& roster = intake::Roster();
+    std::vector<std::string> entries;
+    entries.reserve(roster.Size());
+    for (std::size_t i = 0; i < roster.Size(); ++i) {
+        entries.emplace_back(roster[i]);
+    }
+    const Standings standings =
+        ComputeStandings(history, std::span<const std::string>(entries), points);
+    for (std::string& notice : StandingsNotices(history, standings)) {
+        notices.push_back(std::move(notice));
+    }
+    std::unordered_map<std::string_view, std::size_t> positions;
+    positions.reserve(players.size());
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        positions.emplace(players[i].name, i);
+    }
+    pairing::Scores scores;
+    scores.points.assign(players.size(), 0);
+    scores.places.assign(players.size(), 0);
+    for (const Standing& row : standings.rows) {
+        const auto at = positions.find(row.name);
+        if (!row.withdrawn && at != positions.end()) {
+            scores.points[at->second] = row.score.points.Quarters();
+            scores.places[at->second] = static_cast<std::uint32_t>(row.rank - 1);
+        }
+    }
+    return scores;
+}
+
 void DrawLaterRound(Generated& generated, std::uint32_t seed, const Earlier& earlier) {
     const std::vector<RosterPlayer> players = RosterPlayers();
+    std::vector<std::string> notices;
     pairing::RoundRules rules;
     rules.allowRepeats = earlier.allowRepeats;
     rules.allowNeedHost = earlier.allowNeedHost;
+    if (earlier.pairBy == PairBy::kScore) {
+        rules.byScore = RosterScores(players, *earlier.history, earlier.points, notices);
+    }
     const NextRoundResult next = NextRound(players, *earlier.history, seed, rules);
     const Round& round = next.round;
     std::vector<Match> matches;
@@ -156,7 +214,6 @@ void DrawLaterRound(Generated& generated, std::uint32_t seed, const Earlier& ear
     const std::string_view free =
         round.freeRound.has_value() ? players[*round.freeRound].name : std::string_view();
 
-    std::vector<std::string> notices;
     if (!next.anyNameOnRoster) {
         notices.emplace_back(messages::kNoNameOnRoster);
     } else if (!next.namesOffRoster.empty()) {
@@ -248,6 +305,14 @@ Generated Generate(const Lines& lines, const std::function<std::uint32_t()>& rea
         draw::DrawAndPair([&] { return seed = readSeed(); });
         generated.pairings = Pairings::FromEngine(seed, rosterSize);
         return generated;
+    }
+    if (earlier.pairBy == PairBy::kScore) {
+        const EarlierRound& latest = earlier.history->rounds.back();
+        if (const std::vector<std::string> pairs = PairsWithoutResult(latest); !pairs.empty()) {
+            Refuse(generated, Refusal::kNoResults,
+                   {messages::kErrorCaption, messages::ResultsMissing(latest.place, pairs)});
+            return generated;
+        }
     }
     DrawLaterRound(generated, readSeed(), earlier);
     return generated;

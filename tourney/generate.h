@@ -9,6 +9,7 @@
 #include "history.h"
 #include "messages.h"
 #include "pairings.h"
+#include "points.h"
 
 // One Generate for every front end: from the lines of the roster, as the front end cut
 // them, to a refusal or the round. The engine's program-wide lists stay underneath: the
@@ -40,6 +41,11 @@ private:
     std::string_view text_;
 };
 
+// How a later round chooses among the rounds that keep the rules: at random (hosting
+// shared, then the seed), or by score (players of equal points meet first, see
+// pairing/by_score.h).
+enum class PairBy { kRandom, kScore };
+
 // Later rounds: what was played before, and whether a round may repeat some of it when no
 // round avoids it all.
 struct Earlier {
@@ -48,6 +54,9 @@ struct Earlier {
     // When no round avoids every earlier pairing and free round with the fewest pairs that
     // need a host, the round that repeats nothing with the fewest such pairs; before repeats.
     bool allowNeedHost = false;
+    PairBy pairBy = PairBy::kRandom;
+    // By score: what the results of the earlier rounds earn, for the standings.
+    PointScheme points;
 };
 
 enum class Refusal {
@@ -55,6 +64,7 @@ enum class Refusal {
     kTooFewNames,    // fewer than two lines, or fewer than two players
     kDuplicates,     // players entered twice
     kNoRoundAvoids,  // no later round avoids every earlier pairing and free round
+    kNoResults,      // by score, but pairs of the latest round have no result
 };
 
 struct Generated {
@@ -68,8 +78,9 @@ struct Generated {
 
 // Empties the engine's lists, checks the line count, takes every line into the roster,
 // checks for duplicates and for fewer than two players, then draws: round 1 with the
-// engine's draw, later rounds by matching. `readSeed` is called once, after the roster is
-// taken and before the draw; never when the roster is refused.
+// engine's draw, later rounds by matching; by score only once every pair of the latest
+// round has a result, and with the standings of the earlier rounds over the roster. `readSeed` is
+// called once, after the roster is taken and before the draw; never when the roster is refused.
 Generated Generate(const Lines& lines, const std::function<std::uint32_t()>& readSeed,
                    const Earlier& earlier = {});
 

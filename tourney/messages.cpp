@@ -91,6 +91,12 @@ std::string RoundNeedsHosts(std::size_t extraNeedHost) {
            Count(extraNeedHost, "more pair", "more pairs") + " that need a host";
 }
 
+std::string ResultsMissing(std::string_view place, const std::vector<std::string>& pairs) {
+    return "a round by score needs the result of every pair of the latest round, " +
+           std::string(place) + ": " + Count(pairs.size(), "pair has", "pairs have") +
+           " none: " + FewOf(pairs) + " (csv and json rounds carry results; text rounds none)";
+}
+
 std::string NamesOffRoster(const std::vector<std::string>& names) {
     const std::size_t count = names.size();
     std::vector<std::string> quoted;

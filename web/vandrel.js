@@ -70,6 +70,11 @@
     // text (the pairing lines, LF-ended), drawnFrom (the Players text it was drawn from,
     // null when not known), parsed json}.
     let rounds = [];
+    // What a tourney file says besides its roster and rounds: the tourney's name, its points
+    // as --points takes them ('' for the usual ones), and its renames, [from, to, round]
+    // each. The engine reads and writes them; the page only carries them.
+    const freshInfo = () => ({name: '', points: '', renames: []});
+    let info = freshInfo();
     // Rounds taken back by Undo, the last one last: Redo brings them back until the next
     // draw.
     let undone = [];
@@ -150,7 +155,7 @@
     // {tourney (whether it replaces the tourney), roster, rounds: [{seed, json, text}],
     // sameAs and warning (what to ask about before a round joins)}.
     function openIn(module, bytes) {
-        const outcome = withInputs(module, [bytes, players.value, rounds.map((round) => round.json).join(SEPARATOR)],
+        const outcome = withInputs(module, [bytes, players.value, roundJsons()],
                                    (f, fSize, r, rSize, e, eSize) => module._vandrel_open(f, fSize, r, rSize, e, eSize));
         if (outcome !== contract.outcomes.done) {
             return {error: slot(module, 'message')};
@@ -160,6 +165,7 @@
         return {
             tourney: slot(module, 'kind') === contract.tourneyKind,
             roster: slot(module, 'roster'),
+            info: infoFrom(slot(module, 'info')),
             sameAs: slot(module, 'sameAs'),
             warning: slot(module, 'warning'),
             rounds: slot(module, 'json').split(SEPARATOR)
@@ -167,9 +173,27 @@
         };
     }
 
+    // The info as the engine takes it: NUL-separated fields.
+    function infoText() {
+        return [info.name, info.points, ...info.renames.flat()].join(SEPARATOR);
+    }
+
+    function infoFrom(text) {
+        const [name = '', points = '', ...fields] = text.split(SEPARATOR);
+        const renames = [];
+        for (let k = 0; k + 2 < fields.length; k += 3) {
+            renames.push(fields.slice(k, k + 3));
+        }
+        return {name, points, renames};
+    }
+
+    function roundJsons() {
+        return rounds.map((round) => round.json).join(SEPARATOR);
+    }
+
     function tourneyFileIn(module) {
-        withInputs(module, [players.value, rounds.map((round) => round.json).join(SEPARATOR)],
-                   (r, rSize, j, jSize) => module._vandrel_save(r, rSize, j, jSize));
+        withInputs(module, [players.value, roundJsons(), infoText()],
+                   (r, rSize, j, jSize, i, iSize) => module._vandrel_save(r, rSize, j, jSize, i, iSize));
         return slot(module, 'text');
     }
 
@@ -357,6 +381,7 @@
             // Whether each round was drawn from the Players text as it stands.
             rounds: rounds.map(({seed, json, drawnFrom}) => ({seed, json, fromPlayers: drawnFrom === players.value})),
             undone: undone.map(({seed, json}) => ({seed, json})),
+            info,
         });
     }
 
@@ -459,6 +484,7 @@
         });
         rounds = Array.isArray(saved?.rounds) ? saved.rounds.map(asRound) : [];
         undone = Array.isArray(saved?.undone) ? saved.undone.map(asRound) : [];
+        info = saved?.info ?? freshInfo();
         revision = saved?.revision ?? null;
         writtenRevision = revision;
         renderRounds();
@@ -680,6 +706,7 @@
         }
         rounds = [];
         undone = [];
+        info = freshInfo();
         players.value = '';
         seedBox.value = '';
         renderRounds();
@@ -836,6 +863,7 @@
         }
         if (read.tourney) {
             players.value = read.roster;
+            info = read.info;
         }
         const drawnFrom = players.value;
         const opened = read.rounds.map((round) => makeRound({...round, drawnFrom}));

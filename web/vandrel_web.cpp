@@ -1,12 +1,18 @@
 // The page's way into the tourney layer. The page's script keeps the tourney (the roster
-// text, each round as the json that WriteRound writes) and copies texts in; these
-// functions draw a round or read an opened file, and leave their texts in result slots
+// text, each round as the json that WriteRound writes, and the tourney's info) and copies
+// texts in; these functions draw a round, read an opened file, set a result, rename a
+// player, write the standings or the tourney file, and leave their texts in result slots
 // that the script reads. The script reads no file itself and knows no number of this
 // file by heart: vandrel_contract gives it the outcomes, the slots and the seed limit.
+//
+// The tourney's info travels as NUL-separated fields: the name, the points as --points
+// takes them ("1,0.5,0,1"), then three fields per rename (from, to, the round it comes
+// before).
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,6 +27,8 @@
 #include "history.h"
 #include "line_splitter.h"
 #include "messages.h"
+#include "points.h"
+#include "standings.h"
 
 namespace {
 
@@ -33,6 +41,7 @@ enum Outcome : int {
     kDuplicates = 2,     // the message slot holds the duplicate report
     kNoRoundAvoids = 3,  // the message slot says what the best round would repeat
     kUnreadable = 4,     // the file (or an earlier round) holds no rounds: the message says why
+    kRefused = 5,        // a rename or a result the tourney cannot take: the message says why
 };
 
 // The texts a call leaves for the script, by slot.
@@ -46,7 +55,8 @@ enum Slot : int {
     kRoster = 6,   // an opened tourney file's players, one a line; else empty
     kKind = 7,     // an opened file: "tourney" (it replaces the tourney) or "round"
     kSameAs = 8,   // an opened round: which round of the tourney it repeats exactly, or empty
-    kSlotCount = 9,
+    kInfo = 9,     // an opened tourney file's info, or a renamed tourney's (fields above)
+    kSlotCount = 10,
 };
 
 // The formats vandrel_convert writes, by number.
@@ -74,17 +84,17 @@ std::string Entry(std::string_view name, long long value) {
 std::string Contract() {
     const auto quoted = [](std::string_view text) { return "\"" + std::string(text) + "\""; };
     return "{" +
-           Entry("outcomes", "{" + Entry("done", kDone) + ", " +
-                                 Entry("tooFewNames", kTooFewNames) + ", " +
-                                 Entry("duplicates", kDuplicates) + ", " +
-                                 Entry("noRoundAvoids", kNoRoundAvoids) + ", " +
-                                 Entry("unreadable", kUnreadable) + "}") +
+           Entry("outcomes",
+                 "{" + Entry("done", kDone) + ", " + Entry("tooFewNames", kTooFewNames) + ", " +
+                     Entry("duplicates", kDuplicates) + ", " +
+                     Entry("noRoundAvoids", kNoRoundAvoids) + ", " +
+                     Entry("unreadable", kUnreadable) + ", " + Entry("refused", kRefused) + "}") +
            ", " +
            Entry("slots", "{" + Entry("message", kMessage) + ", " + Entry("text", kText) + ", " +
                               Entry("json", kJson) + ", " + Entry("warning", kWarning) + ", " +
                               Entry("notice", kNotice) + ", " + Entry("seeds", kSeeds) + ", " +
                               Entry("roster", kRoster) + ", " + Entry("kind", kKind) + ", " +
-                              Entry("sameAs", kSameAs) + "}") +
+                              Entry("sameAs", kSameAs) + ", " + Entry("info", kInfo) + "}") +
            ", " +
            Entry("formats",
                  "{" + Entry("text", kTextFormat) + ", " + Entry("csv", kCsvFormat) + "}") +
@@ -121,6 +131,38 @@ std::string ReadEarlier(std::string_view rounds, History& history) {
         ++number;
     });
     return error;
+}
+
+// The info fields, NUL-separated: the name, the points, and from, to, round per rename.
+std::string InfoText(const TourneyInfo& info) {
+    std::string text = info.name;
+    text.append(1, kSeparator).append(FormatPointScheme(info.points));
+    for (const Rename& rename : info.renames) {
+        for (const std::string& field :
+             {rename.from, rename.to, std::to_string(rename.beforeRound)}) {
+            text.append(1, kSeparator).append(field);
+        }
+    }
+    return text;
+}
+
+// The info fields back; points that do not read are the default ones.
+TourneyInfo ParseInfo(std::string_view text) {
+    std::vector<std::string> fields;
+    ForEachRound(text, [&](std::string_view field) { fields.emplace_back(field); });
+    TourneyInfo info;
+    if (!fields.empty()) {
+        info.name = fields[0];
+    }
+    if (fields.size() > 1) {
+        info.points = ParsePointScheme(fields[1]).value_or(PointScheme{});
+    }
+    for (std::size_t k = 2; k + 2 < fields.size(); k += 3) {
+        std::size_t before = 0;
+        std::from_chars(fields[k + 2].data(), fields[k + 2].data() + fields[k + 2].size(), before);
+        info.renames.push_back({fields[k], fields[k + 1], before});
+    }
+    return info;
 }
 
 Outcome GenerateRound(std::string_view roster, std::string_view earlierRounds, std::uint32_t seed,
@@ -361,6 +403,8 @@ Outcome OpenRounds(std::string_view file, std::string_view roster, std::string_v
         for (const std::string& name : opened.roster) {
             slots[kRoster].append(slots[kRoster].empty() ? "" : "\n").append(name);
         }
+        slots[kInfo] =
+            InfoText({opened.name, opened.points.value_or(PointScheme{}), opened.renames});
         return kDone;
     }
     slots[kKind] = kRoundKind;
@@ -396,21 +440,94 @@ Outcome ConvertRound(std::string_view json, Format format) {
 }
 
 // The tourney file: the players of the roster as typed (empty and lone-marker lines
-// left out, as the roster leaves them out) and the NUL-separated round jsons.
-void SaveTourney(std::string_view roster, std::string_view rounds) {
+// left out, as the roster leaves them out), the info and the NUL-separated round jsons.
+void SaveTourney(std::string_view roster, std::string_view rounds, std::string_view info) {
     slots = {};
-    std::vector<std::string> names;
-    LineCursor cursor(roster);
-    for (std::string_view line; cursor.Next(line);) {
-        if (!line.empty() && line != "*") {
-            names.emplace_back(line);
-        }
-    }
     std::vector<std::string> jsons;
     ForEachRound(rounds, [&](std::string_view round) { jsons.emplace_back(round); });
     StringSink sink;
-    WriteTourney(TourneyInfo{}, names, jsons, sink);
+    WriteTourney(ParseInfo(info), RosterEntries(roster), jsons, sink);
     slots[kText] = std::move(sink.text);
+}
+
+// The standings of the rounds over the roster, as json, and what to know about them.
+Outcome WriteStandingsOf(std::string_view roster, std::string_view rounds, std::string_view info) {
+    slots = {};
+    History history;
+    if (std::string error = ReadEarlier(rounds, history); !error.empty()) {
+        slots[kMessage] = std::move(error);
+        return kUnreadable;
+    }
+    const std::vector<std::string> entries = RosterEntries(roster);
+    const Standings standings =
+        ComputeStandings(history, std::span<const std::string>(entries), ParseInfo(info).points);
+    StringSink sink;
+    WriteStandings(Format::kJson, standings, "\n", sink);
+    slots[kJson] = std::move(sink.text);
+    for (const std::string& notice : StandingsNotices(history, standings)) {
+        slots[kNotice].append(slots[kNotice].empty() ? "" : "\n").append(notice);
+    }
+    return kDone;
+}
+
+// The stored round `json` with the result of its pair `pair` (from 0) set to `word`
+// ("host", "guest", "draw", or "" for none), as json and as text.
+Outcome SetResult(std::string_view json, std::size_t pair, std::string_view word) {
+    slots = {};
+    History history;
+    const std::optional<Result> result = ParseResult(word);
+    if (std::string error = ReadRounds(json, history);
+        !error.empty() || history.rounds.size() != 1 || !result) {
+        slots[kMessage] = error.empty() ? "not one round and a result" : error;
+        return kUnreadable;
+    }
+    const EarlierRound& round = history.rounds.front();
+    Pairings pairings = AsPairings(round);
+    if (pair >= pairings.MatchCount()) {
+        slots[kMessage] = "no such pair";
+        return kRefused;
+    }
+    std::vector<Result> results;
+    for (std::size_t k = 0; k < pairings.MatchCount(); ++k) {
+        results.push_back(k == pair ? *result : pairings.ResultAt(k));
+    }
+    pairings.SetResults(std::move(results));
+    slots[kJson] = JsonOf(pairings, round.seed.has_value());
+    slots[kText] = Written(Format::kText, pairings);
+    return kDone;
+}
+
+// Renames `from` to `to` in the roster and every round so far, recorded among the info's
+// renames: the new roster (one entry a line), the NUL-separated round jsons and the info.
+Outcome RenameInTourney(std::string_view roster, std::string_view rounds, std::string_view info,
+                        std::string_view from, std::string_view to) {
+    slots = {};
+    History history;
+    if (std::string error = ReadEarlier(rounds, history); !error.empty()) {
+        slots[kMessage] = std::move(error);
+        return kUnreadable;
+    }
+    TourneyInfo tourney = ParseInfo(info);
+    history.roster = RosterEntries(roster);
+    history.renames = tourney.renames;
+    const Rename rename{std::string(from), std::string(to), history.rounds.size() + 1};
+    if (std::string error = RenamePlayer(history, rename); !error.empty()) {
+        slots[kMessage] = std::move(error);
+        return kRefused;
+    }
+    tourney.renames = history.renames;
+    for (std::size_t k = 0; k < history.rounds.size(); ++k) {
+        const EarlierRound& round = history.rounds[k];
+        const std::string_view separator(&kSeparator, k == 0 ? 0 : 1);
+        const Pairings pairings = AsPairings(round);
+        slots[kJson].append(separator).append(JsonOf(pairings, round.seed.has_value()));
+        slots[kText].append(separator).append(Written(Format::kText, pairings));
+    }
+    for (const std::string& entry : history.roster) {
+        slots[kRoster].append(slots[kRoster].empty() ? "" : "\n").append(entry);
+    }
+    slots[kInfo] = InfoText(tourney);
+    return kDone;
 }
 
 std::string_view Bytes(const char* data, std::size_t size) { return {data, size}; }
@@ -449,11 +566,35 @@ EMSCRIPTEN_KEEPALIVE int vandrel_convert(const char* json, std::size_t size, int
     return ConvertRound(Bytes(json, size), format == kCsvFormat ? Format::kCsv : Format::kText);
 }
 
-// Writes the tourney file of the roster and the NUL-separated round jsons into the text
-// slot.
+// Writes the tourney file of the roster, the info and the NUL-separated round jsons into
+// the text slot.
 EMSCRIPTEN_KEEPALIVE void vandrel_save(const char* roster, std::size_t rosterSize,
-                                       const char* rounds, std::size_t roundsSize) {
-    SaveTourney(Bytes(roster, rosterSize), Bytes(rounds, roundsSize));
+                                       const char* rounds, std::size_t roundsSize, const char* info,
+                                       std::size_t infoSize) {
+    SaveTourney(Bytes(roster, rosterSize), Bytes(rounds, roundsSize), Bytes(info, infoSize));
+}
+
+// Writes the standings of the NUL-separated round jsons over the roster, as json.
+EMSCRIPTEN_KEEPALIVE int vandrel_standings(const char* roster, std::size_t rosterSize,
+                                           const char* rounds, std::size_t roundsSize,
+                                           const char* info, std::size_t infoSize) {
+    return WriteStandingsOf(Bytes(roster, rosterSize), Bytes(rounds, roundsSize),
+                            Bytes(info, infoSize));
+}
+
+// Sets the result of pair `pair` of a stored round to a result word.
+EMSCRIPTEN_KEEPALIVE int vandrel_set_result(const char* json, std::size_t size, std::size_t pair,
+                                            const char* word, std::size_t wordSize) {
+    return SetResult(Bytes(json, size), pair, Bytes(word, wordSize));
+}
+
+// Renames a player in the roster and the NUL-separated round jsons, kept in the info.
+EMSCRIPTEN_KEEPALIVE int vandrel_rename(const char* roster, std::size_t rosterSize,
+                                        const char* rounds, std::size_t roundsSize,
+                                        const char* info, std::size_t infoSize, const char* from,
+                                        std::size_t fromSize, const char* to, std::size_t toSize) {
+    return RenameInTourney(Bytes(roster, rosterSize), Bytes(rounds, roundsSize),
+                           Bytes(info, infoSize), Bytes(from, fromSize), Bytes(to, toSize));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vandrel_result_data(int slot) { return slots.at(slot).data(); }

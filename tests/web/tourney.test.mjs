@@ -288,3 +288,29 @@ test('Allow repeats takes the round with the fewest rematches once no round avoi
     }
     test.skip(true, 'the later-round builder in this build never refuses a round of four players');
 });
+
+test('Open then Save tourney keeps the file\'s name, points and renames', async ({page}) => {
+    const round = (seed, pairs, free) => ({seed, roster_size: pairs.length * 2 + (free ? 1 : 0),
+        pairs: pairs.map(([host, guest, result]) => ({host, guest, needs_host: false, ...(result ? {result} : {})})),
+        free_round: free});
+    const file = {
+        format: 'vandrel-tourney', version: 2, name: 'Club night, spring',
+        points: {win: 3, draw: 1, loss: 0, free_round: 3},
+        roster: ['Anna', 'Benjamin', 'Cleo', 'Dan*', 'Eve'],
+        renames: [{from: 'Ben', to: 'Benjamin', before_round: 2}],
+        rounds: [round(1, [['Anna', 'Ben', 'guest'], ['Cleo', 'Dan', 'draw']], 'Eve'),
+                 round(2, [['Benjamin', 'Cleo', 'host'], ['Eve', 'Dan', 'host']], 'Anna')],
+    };
+    const [opened] = saveRounds([JSON.stringify(file)], 'json');
+    const ui = await openPage(page);
+    await openFile(page, ui, opened);
+    await expect(roundItems(ui)).toHaveCount(2);
+
+    const [saved] = saveRounds([await downloaded(page, ui.save)], 'json');
+    const kept = JSON.parse(readFileSync(saved, 'utf8'));
+    expect({name: kept.name, points: kept.points, renames: kept.renames, roster: kept.roster})
+        .toEqual({name: file.name, points: file.points, renames: file.renames, roster: file.roster});
+    expect(kept.rounds[0].pairs[0]).toEqual({host: 'Anna', guest: 'Benjamin', needs_host: false, result: 'guest'});
+    const standings = (path) => runCli('', 0, ['--standings', '--avoid', path, '--format', 'csv']);
+    expect(standings(saved).stdout).toBe(standings(opened).stdout);
+});
