@@ -1,8 +1,10 @@
 // The page works on a phone's narrow screen and on a wide one, the keyboard alone does
 // everything, and the Players box tells what * means.
+import {readdirSync, statSync} from 'node:fs';
+
 import {expect, test} from '@playwright/test';
 
-import {copied, generate, generateAgain, openPage, runCli} from './vandrel.mjs';
+import {copied, generate, generateAgain, openPage, pageDir, runCli} from './vandrel.mjs';
 
 const screens = [
     {name: 'a phone, 360 px wide', width: 360, height: 740, sideBySide: false},
@@ -92,6 +94,13 @@ test('on a phone the pairings are scrolled into view, and the status line tells 
     await expect(ui.pairings).toBeInViewport();
     // The next action is in reach without scrolling back up.
     await expect(ui.nextRound).toBeInViewport({ratio: 1});
+});
+
+test('the page\'s files weigh less than 120 KB together', () => {
+    const files = readdirSync(pageDir);
+    expect(files.sort()).toEqual(['index.html', 'vandrel-engine.js', 'vandrel.css', 'vandrel.js']);
+    const bytes = files.reduce((sum, file) => sum + statSync(`${pageDir}/${file}`).size, 0);
+    expect(bytes).toBeLessThan(120_000);
 });
 
 test('the Players box says what * means', async ({page}) => {
