@@ -7,11 +7,20 @@
 #include <vector>
 
 #include "draw.h"
+#include "formats.h"
 #include "generate.h"
 #include "intake.h"
 #include "names.h"
 
 namespace {
+
+// The pairing text as every front end writes it.
+std::string PairingText() {
+    vandrel::tourney::StringSink text;
+    vandrel::tourney::WriteRound(vandrel::tourney::Format::kText,
+                                 vandrel::tourney::Pairings::FromEngine(0, 0), "\r\n", text);
+    return std::move(text.text);
+}
 
 // The players as a program reads them: all lines in one buffer, one after the other.
 // Lines scattered over the heap would add cache misses that no caller of the engine has.
@@ -78,7 +87,7 @@ void BM_Draw(benchmark::State& state) {
         TakeAll(input);
         state.ResumeTiming();
         vandrel::draw::DrawAndPair([&] { return seed++; });
-        benchmark::DoNotOptimize(vandrel::draw::PairingText());
+        benchmark::DoNotOptimize(PairingText());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -90,7 +99,7 @@ void BM_IntakeAndDraw(benchmark::State& state) {
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
         TakeAll(input);
         vandrel::draw::DrawAndPair([&] { return seed++; });
-        benchmark::DoNotOptimize(vandrel::draw::PairingText());
+        benchmark::DoNotOptimize(PairingText());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -110,16 +119,16 @@ void BM_IntakeAndDrawHinted(benchmark::State& state) {
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
         TakeAllHinted(input);
         vandrel::draw::DrawAndPair([&] { return seed++; });
-        benchmark::DoNotOptimize(vandrel::draw::PairingText());
+        benchmark::DoNotOptimize(PairingText());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 // The emptying at the start of a Generate that follows another whose draw was read only
-// through its matches, as the page and the Windows program read it: the draw order and the
-// pairing lines of the one before are still unwritten. Generate empties the lists with
-// ClearAll, which drops both (two_clears:0); the two Clears one after the other
-// (two_clears:1) write one of them first, the draw order into the roster they then empty.
+// through its matches, as the page and the Windows program read it: the draw order of the
+// one before is still unwritten. Generate empties the lists with ClearAll, which drops it
+// (two_clears:0); the two Clears one after the other (two_clears:1) write it first, into
+// the roster they then empty.
 void BM_ClearAfterGenerate(benchmark::State& state) {
     const Input& input = Players(static_cast<std::size_t>(state.range(0)));
     const bool twoClears = state.range(1) != 0;

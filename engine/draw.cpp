@@ -10,24 +10,18 @@
 namespace vandrel::draw {
 namespace {
 
-using detail::Settle;
 using detail::SettleDrawOrder;
-using detail::SettlePairingLines;
 
-constexpr std::string_view kLineBreak = "\r\n";
 constexpr int kExchangeAttempts = 1000;
 
 // The draw's program-wide lists; the roster is intake's.
 NameList hostsList;
 NameList nonHostsList;
-NameList pairingLines;
-// Pair leaves the draw order and its lines to be written when first read: a front end
-// that writes the matches itself never pays for a second copy of every name, nor for the
-// roster's rewrite (four bytes a name). Until then the draw order is read from the hosts
-// list and the non-hosts list, and both are written before anything changes those lists
-// or the roster.
+// Pair leaves the draw order to be written when first read: a front end that writes the
+// matches itself never pays for the roster's rewrite (four bytes a name). Until then the
+// draw order is read from the hosts list and the non-hosts list, and it is written before
+// anything changes those lists or the roster.
 bool drawOrderPending = false;
-bool pairingLinesPending = false;
 
 std::size_t OrderSize() {
     return drawOrderPending ? hostsList.Size() + nonHostsList.Size() : intake::Roster().Size();
@@ -58,44 +52,9 @@ void Stir(NameList& list, Generator& generator) {
     }
 }
 
-// Appends the pairing lines of the draw order: the matches, then the free round.
-void AppendPairingLines() {
-    const std::size_t pairs = MatchCount();
-    const std::size_t hosts = hostsList.Size();
-    const std::size_t flagged = pairs > hosts ? pairs - hosts : 0;
-    const std::string_view freeRound = FreeRoundPlayer();
-    const bool odd = !freeRound.empty();
-    pairingLines.Reserve(pairs + (odd ? 1 : 0),
-                         hostsList.ByteSize() + nonHostsList.ByteSize() + pairs * kVersus.size() +
-                             flagged * kNeedHost.size() + (odd ? kFreeRound.size() : 0));
-    std::string line;
-    for (std::size_t k = 0; k < pairs; ++k) {
-        const Match match = MatchAt(k);
-        line.assign(match.host);
-        line.append(kVersus);
-        line.append(match.guest);
-        if (match.needsHost) {
-            line.append(kNeedHost);
-        }
-        pairingLines.Append(line);
-    }
-    if (odd) {
-        line.assign(freeRound);
-        line.append(kFreeRound);
-        pairingLines.Append(line);
-    }
-}
-
 }  // namespace
 
 namespace detail {
-
-void SettlePairingLines() {
-    if (pairingLinesPending) {
-        pairingLinesPending = false;
-        AppendPairingLines();
-    }
-}
 
 void SettleDrawOrder() {
     if (!drawOrderPending) {
@@ -113,11 +72,6 @@ void SettleDrawOrder() {
     }
 }
 
-void Settle() {
-    SettlePairingLines();
-    SettleDrawOrder();
-}
-
 void DropDrawOrder() { drawOrderPending = false; }
 
 }  // namespace detail
@@ -126,13 +80,10 @@ void Clear() {
     SettleDrawOrder();
     hostsList.Clear();
     nonHostsList.Clear();
-    pairingLines.Clear();
-    pairingLinesPending = false;
 }
 
 void ClearAll() {
     drawOrderPending = false;
-    pairingLinesPending = false;
     Clear();
     intake::Clear();
 }
@@ -141,12 +92,11 @@ void ReleaseAll() {
     ClearAll();
     hostsList.Release();
     nonHostsList.Release();
-    pairingLines.Release();
     intake::Release();
 }
 
 void Split() {
-    Settle();
+    SettleDrawOrder();
     intake::detail::ReleaseRosterIndex();
     const NameList& roster = intake::Roster();
     std::size_t nonHosts = 0;
@@ -167,7 +117,7 @@ void Split() {
 }
 
 void Shuffle(std::uint32_t seed) {
-    Settle();
+    SettleDrawOrder();
     Generator& generator = ThreadGenerator();
     generator.Seed(seed);
     Stir(hostsList, generator);
@@ -175,10 +125,9 @@ void Shuffle(std::uint32_t seed) {
 }
 
 void Pair() {
-    Settle();
+    SettleDrawOrder();
     intake::detail::ReleaseRosterIndex();  // the roster is the draw order from now on
     drawOrderPending = true;
-    pairingLinesPending = true;
 }
 
 // The draw order pairs from the outside in; the player in the middle of an odd count gets
@@ -204,21 +153,5 @@ void DrawAndPair(const std::function<std::uint32_t()>& readSeed) {
 const NameList& HostsList() { return hostsList; }
 
 const NameList& NonHostsList() { return nonHostsList; }
-
-const NameList& PairingLines() {
-    SettlePairingLines();
-    return pairingLines;
-}
-
-std::string PairingText() {
-    SettlePairingLines();
-    std::string text;
-    text.reserve(pairingLines.ByteSize() + pairingLines.Size() * kLineBreak.size());
-    for (std::size_t i = 0; i < pairingLines.Size(); ++i) {
-        text.append(pairingLines[i]);
-        text.append(kLineBreak);
-    }
-    return text;
-}
 
 }  // namespace vandrel::draw

@@ -10,18 +10,13 @@
 // Draw and pairing over the program-wide roster that intake filled.
 namespace vandrel::draw {
 
-// The words of the pairing lines: "A vs. B", "C vs. D (need a host)", "E gets a free round."
-inline constexpr std::string_view kVersus = " vs. ";
-inline constexpr std::string_view kNeedHost = " (need a host)";
-inline constexpr std::string_view kFreeRound = " gets a free round.";
-
-// Empties the hosts list, the non-hosts list and the pairing lines.
+// Empties the hosts list and the non-hosts list.
 void Clear();
 
 // Empties every list of the engine in one step: intake's roster and duplicate list, then
-// this Clear's. What the last Pair left to be written when first read (the draw order,
-// the pairing lines) is dropped unwritten, since nothing can read it any more; the two
-// Clears one after the other would write one of them first.
+// this Clear's. The draw order the last Pair left to be written when first read is dropped
+// unwritten, since nothing can read it any more; the two Clears one after the other would
+// write it first.
 void ClearAll();
 // ClearAll, and gives the lists' memory back: for when the memory ran out, and what one
 // roster took would crowd out the next.
@@ -32,19 +27,18 @@ void ReleaseAll();
 void Split();
 // Seeds the thread's generator and stirs the hosts list, then the non-hosts list.
 void Shuffle(std::uint32_t seed);
-// Rewrites the roster as the draw order and appends the pairing lines. The lines are
-// written out when first read (PairingLines, PairingText), or before intake or the draw
-// next changes a list, so that a front end that lays out the matches itself (MatchAt)
-// never pays for them.
+// Rewrites the roster as the draw order: written out when the roster is first read, or
+// before intake or the draw next changes a list, so that a front end that lays out the
+// matches itself (MatchAt) never pays for it. The pairing lines are tourney's
+// (tourney/formats.h).
 void Pair();
 
 // Split, then read the seed, then Shuffle and Pair: the seed is read after the split,
 // as the Windows program reads its tick count.
 void DrawAndPair(const std::function<std::uint32_t()>& readSeed);
 
-// The draw as matches, for front ends that lay the pairs out themselves: match k, for k
-// below MatchCount(), is the pair of the k-th pairing line, the host named first. The
-// texts stay valid until the roster or the draw changes.
+// The draw as matches: match k, for k below MatchCount(), is the k-th pair, the host named
+// first. The texts stay valid until the roster or the draw changes.
 struct Match {
     std::string_view host;
     std::string_view guest;
@@ -57,9 +51,5 @@ std::string_view FreeRoundPlayer();
 
 const NameList& HostsList();
 const NameList& NonHostsList();
-const NameList& PairingLines();
-
-// The pairing lines, each followed by CR LF.
-std::string PairingText();
 
 }  // namespace vandrel::draw

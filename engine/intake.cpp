@@ -85,7 +85,6 @@ NameList& RosterForRewrite() {
 }  // namespace detail
 
 void Clear() {
-    draw::detail::SettlePairingLines();
     draw::detail::DropDrawOrder();
     roster.Clear();
     duplicateList.Clear();
@@ -134,7 +133,7 @@ void TakeLine(std::string_view entry) {
 
     // An earlier entry with the same base name lists the base name, once.
     if (rosterIndexStale) {
-        draw::detail::Settle();
+        draw::detail::SettleDrawOrder();
         RebuildRosterIndex();
     }
     ReserveRosterIndex(rosterIndex.Size() + 1, 1);
@@ -162,18 +161,5 @@ const NameList& Roster() {
 }
 
 const NameList& DuplicateList() { return duplicateList; }
-
-std::string DuplicateReport() {
-    constexpr std::string_view kLineBreak = "\r\n";
-    std::string report =
-        "Whoops! It seems like you have accidentally added some duplicate players: ";
-    report += kLineBreak;
-    report += kLineBreak;
-    for (std::size_t i = 0; i < duplicateList.Size(); ++i) {
-        report += duplicateList[i];
-        report += kLineBreak;
-    }
-    return report;
-}
 
 }  // namespace vandrel::intake

@@ -41,7 +41,4 @@ std::string_view BaseName(std::string_view entry);
 const NameList& Roster();
 const NameList& DuplicateList();
 
-// The message listing the duplicate players, one per line, each line ended by CR LF.
-std::string DuplicateReport();
-
 }  // namespace vandrel::intake

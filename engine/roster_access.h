@@ -6,12 +6,10 @@
 // intake tells the draw that the roster is about to change.
 namespace vandrel::draw::detail {
 
-// Write what the last Pair left unwritten: the pairing lines, the draw order into the
-// roster, or both (Settle). Called before the roster or the draw lists change, since the
-// lines and the order are made from them, and (the order) before the roster is read.
-void SettlePairingLines();
+// Writes the draw order that the last Pair left unwritten into the roster. Called before
+// the roster or the draw lists change, since the order is made from them, and before the
+// roster is read.
 void SettleDrawOrder();
-void Settle();
 // The roster is about to be emptied: the draw order need not be written into it.
 void DropDrawOrder();
 

@@ -41,17 +41,11 @@ void WriteCsvRecord(std::string_view host, std::string_view guest, bool needsHos
 void WriteText(const Pairings& round, std::string_view lineBreak, ByteSink& out) {
     for (std::size_t k = 0; k < round.MatchCount(); ++k) {
         const Match match = round.MatchAt(k);
-        out.Write(match.host);
-        out.Write(draw::kVersus);
-        out.Write(match.guest);
-        if (match.needsHost) {
-            out.Write(draw::kNeedHost);
-        }
+        WritePairingLine(match.host, match.guest, match.needsHost, out);
         out.Write(lineBreak);
     }
     if (const std::string_view free = round.FreeRound(); !free.empty()) {
-        out.Write(free);
-        out.Write(draw::kFreeRound);
+        WriteFreeRoundLine(free, out);
         out.Write(lineBreak);
     }
 }
@@ -277,6 +271,33 @@ void WriteStandings(Format format, const Standings& standings, std::string_view 
             WriteStandingsJson(standings, lineBreak, out);
             break;
     }
+}
+
+void WritePairingLine(std::string_view host, std::string_view guest, bool needsHost,
+                      ByteSink& out) {
+    out.Write(host);
+    out.Write(kVersus);
+    out.Write(guest);
+    if (needsHost) {
+        out.Write(kNeedHost);
+    }
+}
+
+void WriteFreeRoundLine(std::string_view player, ByteSink& out) {
+    out.Write(player);
+    out.Write(kFreeRound);
+}
+
+std::string PairingLine(std::string_view host, std::string_view guest, bool needsHost) {
+    StringSink line;
+    WritePairingLine(host, guest, needsHost, line);
+    return std::move(line.text);
+}
+
+std::string FreeRoundLine(std::string_view player) {
+    StringSink line;
+    WriteFreeRoundLine(player, line);
+    return std::move(line.text);
 }
 
 void WriteRound(Format format, const Pairings& round, std::string_view lineBreak, ByteSink& out) {

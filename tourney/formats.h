@@ -16,6 +16,12 @@ namespace vandrel::tourney {
 
 enum class Format { kText, kCsv, kJson };
 
+// The words of a pairing line: "A vs. B", "C vs. D (need a host)", "E gets a free round."
+// The reader of text rounds (history.cpp) takes a line apart at the same words.
+inline constexpr std::string_view kVersus = " vs. ";
+inline constexpr std::string_view kNeedHost = " (need a host)";
+inline constexpr std::string_view kFreeRound = " gets a free round.";
+
 inline constexpr std::string_view kCsvHeader = "host,guest,needs_host,result";
 // The header of the csv rounds written before rounds carried results; still read.
 inline constexpr std::string_view kCsvHeaderWithoutResult = "host,guest,needs_host";
@@ -34,6 +40,13 @@ public:
     void Write(std::string_view bytes) override { text.append(bytes); }
     std::string text;
 };
+
+// One pairing line, without a line break: a pair's, the host named first, or the free
+// round's. The text round writes its lines with these.
+void WritePairingLine(std::string_view host, std::string_view guest, bool needsHost, ByteSink& out);
+void WriteFreeRoundLine(std::string_view player, ByteSink& out);
+std::string PairingLine(std::string_view host, std::string_view guest, bool needsHost);
+std::string FreeRoundLine(std::string_view player);
 
 // Writes a round:
 // - text: the pairing lines ("A vs. B", "C vs. D (need a host)", "E gets a free round."),

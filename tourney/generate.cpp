@@ -12,6 +12,7 @@
 
 #include "byte_words.h"
 #include "draw.h"
+#include "formats.h"
 #include "intake.h"
 #include "line_splitter.h"
 #include "past.h"
@@ -132,9 +133,7 @@ std::string RepeatedPairs(const Round& round, std::span<const RosterPlayer> play
     for (const RoundPair& pair : round.pairs) {
         if (pair.metBefore) {
             list += list.empty() ? "" : ", ";
-            list.append(players[pair.host].name)
-                .append(draw::kVersus)
-                .append(players[pair.guest].name);
+            list += PairingLine(players[pair.host].name, players[pair.guest].name, false);
         }
     }
     return list;
@@ -155,8 +154,7 @@ std::vector<std::string> PairsWithoutResult(const EarlierRound& round) {
         }
         if (std::all_of(record.begin(), record.end(),
                         [](const Reading& reading) { return reading.result == Result::kNone; })) {
-            pairs.push_back(record.front().host + std::string(draw::kVersus) +
-                            record.front().guest);
+            pairs.push_back(PairingLine(record.front().host, record.front().guest, false));
         }
     }
     return pairs;

@@ -8,7 +8,6 @@
 #include <unordered_set>
 #include <utility>
 
-#include "draw.h"
 #include "formats.h"
 #include "intake.h"
 #include "line_splitter.h"
@@ -18,10 +17,6 @@
 
 namespace vandrel::tourney {
 namespace {
-
-using draw::kFreeRound;
-using draw::kNeedHost;
-using draw::kVersus;
 
 // --- JSON: just enough of RFC 8259 to read what WriteRound and WriteTourney write, and to refuse
 // what is not JSON at all.
@@ -364,8 +359,8 @@ std::string ReadText(std::string_view text, EarlierRound& round) {
         }
         if (readings.empty()) {
             error = "line " + std::to_string(round.records.size() + 1) +
-                    " is not a pairing line ('A vs. B', 'A vs. B (need a host)' or "
-                    "'A gets a free round.')";
+                    " is not a pairing line ('" + PairingLine("A", "B", false) + "', '" +
+                    PairingLine("A", "B", true) + "' or '" + FreeRoundLine("A") + "')";
             return false;
         }
         round.records.push_back(std::move(readings));

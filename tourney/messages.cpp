@@ -44,16 +44,13 @@ namespace messages {
 Message TooFewNames() { return {kErrorCaption, std::string(kTooFewNames)}; }
 
 Message DuplicatePlayers() {
-    // The engine's report breaks its lines with CR LF, as a message box shows them.
-    const std::string report = intake::DuplicateReport();
-    std::string text;
-    text.reserve(report.size());
-    for (std::size_t i = 0; i < report.size(); ++i) {
-        if (!(report[i] == '\r' && i + 1 < report.size() && report[i + 1] == '\n')) {
-            text += report[i];
-        }
+    const NameList& duplicates = intake::DuplicateList();
+    std::string text(kDuplicatePlayers);
+    text += "\n\n";
+    for (std::size_t i = 0; i < duplicates.Size(); ++i) {
+        text.append(duplicates[i]).append("\n");
     }
-    return {"Duplicate players!", std::move(text)};
+    return {kDuplicatePlayersCaption, std::move(text)};
 }
 
 Message RosterTooLarge() { return {kErrorCaption, std::string(kRosterTooLarge)}; }

@@ -8,10 +8,25 @@
 
 // Every message that more than one front end shows, and every message of the Windows
 // program, in one place. Texts break their lines with LF; a front end renders them (CR LF
-// and UTF-16 in a box, a prefix on standard error, a status line on the page) and changes
-// no word. Left in their front end, on purpose: vandrel-cli's words about its own options,
-// files, streams and terminal (cli/), and the page's about its own controls and files
-// (web/vandrel.js), which name things no other front end has.
+// and UTF-16 in a box, "vandrel-cli: " on standard error, a status line on the page) and
+// changes no word. The page reads the ones it shows outside a call of the module from the
+// module's contract (web/vandrel_web.cpp).
+//
+// Left in their front end, on purpose, because they name what no other front end has:
+// - vandrel-cli (cli/app.cpp, cli/options.cpp): the usage text and the version line; the
+//   "seed: N" line and "warning: " before a warning; the usage errors and "Try
+//   'vandrel-cli --help'"; what goes wrong with its files and streams (cannot read or
+//   write a file or standard output, a line that is not UTF-8 or holds a NUL byte, an
+//   --avoid file named twice or holding no pairings, standard input read twice, reading
+//   the players from the keyboard) and memory that runs out around Generate ("out of
+//   memory").
+// - The page (web/vandrel.js): its status lines (a round drawn, undone, brought back,
+//   copied, downloaded, saved, opened), its questions before a round is replaced, and its
+//   words about its own controls and the browser (the Seed box, Allow repeats, the
+//   clipboard, the browser's storage, another tab, a browser without WebAssembly).
+//
+// The Windows program captions its boxes "Error" but the request to generate first,
+// "Error!", as it always has; its tests hold both.
 namespace vandrel::tourney {
 
 struct Message {
@@ -27,6 +42,7 @@ namespace messages {
 inline constexpr std::string_view kErrorCaption = "Error";
 inline constexpr std::string_view kGenerateFirstCaption = "Error!";
 inline constexpr std::string_view kAboutCaption = "About";
+inline constexpr std::string_view kDuplicatePlayersCaption = "Duplicate players!";
 
 inline constexpr std::string_view kTooFewNames =
     "It looks like you forgot to enter at least two names! Please try again.";
@@ -34,6 +50,10 @@ inline constexpr std::string_view kRosterTooLarge =
     "The roster is too large for Vandrel's lists of names (at most 4 GiB of text).";
 inline constexpr std::string_view kOutOfMemory =
     "The roster is too large for this device's memory.";
+// The heading of the duplicate players, as the program has always written it: with a
+// blank at the end (the command line trims it).
+inline constexpr std::string_view kDuplicatePlayers =
+    "Whoops! It seems like you have accidentally added some duplicate players: ";
 inline constexpr std::string_view kGenerateFirst = "Please generate the pairings first!";
 inline constexpr std::string_view kCannotOpenClipboard = "Cannot open clipboard!";
 inline constexpr std::string_view kNoMemoryForClipboard =

@@ -24,7 +24,6 @@
     // first shows it is working.
     const SLOW_ROSTER = 40_000;
 
-    const GENERATE_FIRST = 'Please generate the pairings first!';
     const NO_ENGINE = 'Vandrel cannot run in this browser: ';
     const badSeed = (maxSeed) => `The seed must be a whole number from 0 to ${maxSeed}. Clear it for a random draw.`;
     const COPY_REFUSED =
@@ -92,6 +91,13 @@
 
     function say(...lines) {
         message.textContent = lines.filter((line) => line).join('\n');
+    }
+
+    // The catalogue's request to draw first, which the engine's contract carries.
+    async function sayGenerateFirst() {
+        if (await engineOrSay()) {
+            say(contract.generateFirst);
+        }
     }
 
     function latest() {
@@ -242,14 +248,12 @@
                `into Seed and press ${button}.`;
     }
 
-    function pairLine(pair) {
-        return `${pair.host} vs. ${pair.guest}${pair.needs_host ? ' (need a host)' : ''}`;
-    }
-
+    // The items are the engine's pairing lines: the pairs in order, then the free round.
     function buildList(round, list) {
-        const items = round.parsed.pairs.map((pair) => {
+        const lines = round.text.split('\n');
+        const items = round.parsed.pairs.map((pair, k) => {
             const item = document.createElement('li');
-            item.textContent = pairLine(pair);
+            item.textContent = lines[k];
             if (pair.needs_host) {
                 item.className = 'needs-host';
             }
@@ -258,7 +262,7 @@
         if (round.parsed.free_round !== null) {
             const item = document.createElement('li');
             item.className = 'free-round';
-            item.textContent = `${round.parsed.free_round} gets a free round.`;
+            item.textContent = lines[round.parsed.pairs.length];
             items.push(item);
         }
         list.replaceChildren(...items);
@@ -748,7 +752,7 @@
     async function copy() {
         const round = latest();
         if (!round) {
-            say(GENERATE_FIRST);
+            await sayGenerateFirst();
             return;
         }
         try {
@@ -774,7 +778,7 @@
     async function downloadRound(format) {
         const round = latest();
         if (!round) {
-            say(GENERATE_FIRST);
+            await sayGenerateFirst();
             return;
         }
         const module = await engineOrSay();
@@ -792,7 +796,7 @@
 
     async function saveTourney() {
         if (rounds.length === 0) {
-            say(GENERATE_FIRST);
+            await sayGenerateFirst();
             return;
         }
         const module = await engineOrSay();
@@ -836,14 +840,15 @@
             body.append(row);
         });
         table.append(head, body);
-        const free = round.parsed.free_round === null ? [] : [cell('p', `${round.parsed.free_round} gets a free round.`)];
+        const freeLine = round.text.split('\n')[round.parsed.pairs.length];
+        const free = round.parsed.free_round === null ? [] : [cell('p', freeLine)];
         printSheet.replaceChildren(heading, date, table, ...free);
     }
 
     // Prints the latest round on a sheet of its own, or every round.
     function print(what) {
         if (!latest()) {
-            say(GENERATE_FIRST);
+            sayGenerateFirst();
             return;
         }
         if (what === 'round') {

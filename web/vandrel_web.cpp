@@ -103,6 +103,7 @@ std::string Contract() {
                  "{" + Entry("text", kTextFormat) + ", " + Entry("csv", kCsvFormat) + "}") +
            ", " + Entry("tourneyKind", quoted(kTourneyKind)) + ", " +
            Entry("outOfMemory", quoted(messages::kOutOfMemory)) + ", " +
+           Entry("generateFirst", quoted(messages::kGenerateFirst)) + ", " +
            Entry("maxSeed", static_cast<long long>(kMaxSeed)) + "}";
 }
 
@@ -379,7 +380,7 @@ std::string RoundWarning(const EarlierRound& round, const HostList& list) {
         }
         const std::optional<bool> guest = canHost(pair.guest);
         if (host && guest && (pair.needsHost ? *host || *guest : !*host)) {
-            broken.push_back(pair.host + " vs. " + pair.guest);
+            broken.push_back(PairingLine(pair.host, pair.guest, false));
         }
     }
     std::string warning;

@@ -15,6 +15,7 @@
 #include "draw.h"
 #include "intake.h"
 #include "utf8.h"
+#include "written_draw.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ std::string EnginePairingText(const std::vector<std::string>& lines, std::uint32
         vandrel::intake::TakeLine(line);
     }
     vandrel::draw::DrawAndPair([seed] { return seed; });
-    return vandrel::draw::PairingText();
+    return vandrel::testing::WrittenDraw("\r\n");
 }
 
 TEST(Cli, WorkedDrawSeed0FromStandardInput) {

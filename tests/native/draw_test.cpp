@@ -12,6 +12,7 @@
 #include "generator.h"
 #include "intake.h"
 #include "reference_engine.h"
+#include "written_draw.h"
 
 namespace vandrel {
 namespace {
@@ -38,7 +39,7 @@ std::string Player(std::size_t i) {
 Texts Generate(const Texts& lines, std::uint32_t seed) {
     Intake(lines);
     draw::DrawAndPair([seed] { return seed; });
-    return draw::PairingLines().ToVector();
+    return testing::WrittenLines();
 }
 
 // The worked draws: the five players seeded with 0, and one host and three non-hosts
@@ -49,14 +50,15 @@ TEST(Draw, WorkedDrawSeed0) {
     EXPECT_EQ(intake::Roster().ToVector(), (Texts{"Cleo", "Anna", "Eve", "Bob", "Dan"}));
     EXPECT_EQ(draw::HostsList().ToVector(), (Texts{"Cleo", "Anna", "Eve"}));
     EXPECT_EQ(draw::NonHostsList().ToVector(), (Texts{"Bob", "Dan"}));
-    EXPECT_EQ(draw::PairingText(), "Cleo vs. Dan\r\nAnna vs. Bob\r\nEve gets a free round.\r\n");
+    EXPECT_EQ(testing::WrittenDraw("\r\n"),
+              "Cleo vs. Dan\r\nAnna vs. Bob\r\nEve gets a free round.\r\n");
 }
 
 TEST(Draw, WorkedDrawSeed1) {
     EXPECT_EQ(Generate({"Hal", "Bob*", "Dan*", "Finn*"}, 1),
               (Texts{"Hal vs. Bob", "Finn vs. Dan (need a host)"}));
     EXPECT_EQ(intake::Roster().ToVector(), (Texts{"Hal", "Finn", "Dan", "Bob"}));
-    EXPECT_EQ(draw::PairingText(), "Hal vs. Bob\r\nFinn vs. Dan (need a host)\r\n");
+    EXPECT_EQ(testing::WrittenDraw("\r\n"), "Hal vs. Bob\r\nFinn vs. Dan (need a host)\r\n");
 }
 
 TEST(Draw, TheSeedIsReadAfterTheSplitAndBeforeTheShuffle) {
@@ -66,7 +68,6 @@ TEST(Draw, TheSeedIsReadAfterTheSplitAndBeforeTheShuffle) {
         ++reads;
         EXPECT_EQ(draw::HostsList().ToVector(), (Texts{"Anna", "Cleo"}));
         EXPECT_EQ(draw::NonHostsList().ToVector(), Texts{"Bob"});
-        EXPECT_TRUE(draw::PairingLines().Empty());
         return 0U;
     });
     EXPECT_EQ(reads, 1);
@@ -119,7 +120,7 @@ TEST_P(Layout, PairsFromTheOutsideIn) {
     Intake(GetParam().roster);
     draw::Split();
     draw::Pair();
-    EXPECT_EQ(draw::PairingLines().ToVector(), GetParam().lines) << GetParam().what;
+    EXPECT_EQ(testing::WrittenLines(), GetParam().lines) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Draw, EmptyRosterGivesEmptyPairingText) {
     EXPECT_TRUE(Generate({"", ""}, 3).empty());
-    EXPECT_EQ(draw::PairingText(), "");
+    EXPECT_EQ(testing::WrittenDraw("\r\n"), "");
 }
 
 TEST(Draw, ClearEmptiesTheDrawLists) {
@@ -158,7 +159,6 @@ TEST(Draw, ClearEmptiesTheDrawLists) {
     draw::Clear();
     EXPECT_TRUE(draw::HostsList().Empty());
     EXPECT_TRUE(draw::NonHostsList().Empty());
-    EXPECT_TRUE(draw::PairingLines().Empty());
 }
 
 TEST(Draw, SameSeedSameLines) {
@@ -236,14 +236,14 @@ Observed Observe() {
                                (match.needsHost ? "!" : ""));
     }
     seen.freeRound = draw::FreeRoundPlayer();
-    seen.lines = draw::PairingLines().ToVector();
+    seen.lines = testing::WrittenLines();
     seen.roster = intake::Roster().ToVector();
     seen.hosts = draw::HostsList().ToVector();
     seen.nonHosts = draw::NonHostsList().ToVector();
     return seen;
 }
 
-// The draw order and the pairing lines are written when first read. Whatever comes next,
+// The draw order is written when first read. Whatever comes next,
 // the engine must show what it would have shown had they been read at once.
 TEST(Draw, WhatIsReadLaterIsWhatWouldHaveBeenReadAtOnce) {
     const Texts roster{"a*", "b", "c", "d*", "e", "f*", "g"};
@@ -262,7 +262,6 @@ TEST(Draw, WhatIsReadLaterIsWhatWouldHaveBeenReadAtOnce) {
         Intake(roster);
         draw::DrawAndPair([] { return 31U; });
         intake::Roster();
-        draw::PairingLines();
         next();
         const Observed readAtOnce = Observe();
         Intake(roster);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "draw.h"
+#include "messages.h"
 #include "reference_engine.h"
 
 namespace vandrel {
@@ -97,18 +98,18 @@ TEST(Intake, BaseNameDropsOneMarkerFromTwoBytesOn) {
     EXPECT_EQ(intake::BaseName(""), "");
 }
 
-TEST(Intake, DuplicateReportHasHeadingEmptyLineAndNames) {
+TEST(Intake, DuplicatePlayersMessageHasHeadingEmptyLineAndNames) {
     Feed({"Anna", "\u674E\u96F7", "Bob", "Anna*", "Bob**", "Bob", "\u674E\u96F7"});
-    EXPECT_EQ(intake::DuplicateReport(),
+    EXPECT_EQ(tourney::messages::DuplicatePlayers().text,
               "Whoops! It seems like you have accidentally added some duplicate players: "
-              "\r\n\r\nAnna\r\nBob\r\n\u674E\u96F7\r\n");
+              "\n\nAnna\nBob\n\u674E\u96F7\n");
 }
 
-TEST(Intake, DuplicateReportWithoutDuplicatesIsTheHeadingOnly) {
+TEST(Intake, DuplicatePlayersMessageWithoutDuplicatesIsTheHeadingOnly) {
     Feed({"Anna"});
-    EXPECT_EQ(intake::DuplicateReport(),
+    EXPECT_EQ(tourney::messages::DuplicatePlayers().text,
               "Whoops! It seems like you have accidentally added some duplicate players: "
-              "\r\n\r\n");
+              "\n\n");
 }
 
 TEST(Intake, ClearEmptiesBothLists) {

@@ -9,7 +9,9 @@
 
 #include "draw.h"
 #include "intake.h"
+#include "messages.h"
 #include "reference_engine.h"
+#include "written_draw.h"
 
 // What every generation must give, whatever was typed: checked over generated rosters by
 // the native tests and over arbitrary input by the engine's fuzzer. Each check returns a
@@ -36,9 +38,9 @@ inline Texts Sorted(Texts texts) {
 
 inline std::string ExpectedReport(const Texts& duplicates) {
     std::string report =
-        "Whoops! It seems like you have accidentally added some duplicate players: \r\n\r\n";
+        "Whoops! It seems like you have accidentally added some duplicate players: \n\n";
     for (const std::string& name : duplicates) {
-        report += name + "\r\n";
+        report += name + "\n";
     }
     return report;
 }
@@ -50,7 +52,7 @@ inline Texts Generate(const Texts& lines, std::uint32_t seed) {
         intake::TakeLine(line);
     }
     draw::DrawAndPair([seed] { return seed; });
-    return draw::PairingLines().ToVector();
+    return WrittenLines();
 }
 
 }  // namespace detail
@@ -65,7 +67,7 @@ inline Problems CheckIntake(const ReferenceIntake& expected) {
     if (intake::DuplicateList().ToVector() != expected.duplicates) {
         problems.emplace_back("the duplicate list differs from the plain backward scan's");
     }
-    if (intake::DuplicateReport() != detail::ExpectedReport(expected.duplicates)) {
+    if (tourney::messages::DuplicatePlayers().text != detail::ExpectedReport(expected.duplicates)) {
         problems.emplace_back("the duplicate report is not the heading and the listed names");
     }
     return problems;
@@ -81,7 +83,7 @@ inline Problems CheckDraw(const Texts& roster) {
     const std::size_t h = hosts.size();
     const std::size_t n = roster.size();
     const Texts order = intake::Roster().ToVector();
-    const Texts lines = draw::PairingLines().ToVector();
+    const Texts lines = WrittenLines();
 
     // The draw order is the hosts, then the non-hosts, each group in some order: then
     // the lines below use every entry exactly once.
@@ -135,7 +137,7 @@ inline Problems CheckDraw(const Texts& roster) {
     for (const std::string& line : lines) {
         text += line + "\r\n";
     }
-    if (draw::PairingText() != text) {
+    if (WrittenDraw("\r\n") != text) {
         problems.emplace_back("the pairing text is not the lines, each ended by CR LF");
     }
     return problems;
@@ -157,7 +159,7 @@ inline Problems CheckGeneration(const Texts& lines, std::uint32_t seed) {
     for (std::string& problem : CheckDraw(expected.roster)) {
         problems.push_back(std::move(problem));
     }
-    const Texts first = draw::PairingLines().ToVector();
+    const Texts first = WrittenLines();
     if (first != ReferenceLines(expected.roster, seed)) {
         problems.emplace_back("the lines differ from the plain rules' lines for this seed");
     }
