@@ -9,16 +9,7 @@
 set -euo pipefail
 
 version=$1 zip=$2 deb=$3 desktop_deb=$4 windows_build=$5
-app_id=invalid.vandrel.Vandrel
-failures=0
-check() {  # check WHAT EXPECTED ACTUAL
-    if [[ $2 == "$3" ]]; then
-        echo "ok: $1"
-    else
-        printf 'FAILED: %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3" >&2
-        failures=$((failures + 1))
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 # The zip: the programs the Windows build makes, the organisers' guide, the licence and the
 # notices, at the top.
@@ -148,19 +139,11 @@ rm -rf "$examples"
 
 # The menu entry: valid, and opening the installed page in the user's browser.
 desktop_file=$installed/usr/share/applications/$app_id.desktop
-validate_status=0
-desktop-file-validate "$desktop_file" || validate_status=$?
-check "desktop-file-validate finds nothing" "0" "$validate_status"
-check "the menu entry opens the page" "Exec=sensible-browser /usr/share/vandrel/index.html" \
-    "$(grep '^Exec=' "$desktop_file")"
+check_menu_entry "$installed/usr/share" /usr/share/vandrel/index.html
 check "the page is where the menu entry looks" "yes" \
     "$([[ -f $installed/usr/share/vandrel/index.html ]] && echo yes || echo no)"
 check "the menu entry's icon is in the hicolor theme" "yes" \
     "$([[ -f $installed/usr/share/icons/hicolor/scalable/apps/$app_id.svg ]] && echo yes || echo no)"
-validate_status=0
-appstreamcli validate --no-net "$installed/usr/share/metainfo/$app_id.metainfo.xml" ||
-    validate_status=$?
-check "appstreamcli validate passes" "0" "$validate_status"
 
 if [[ $(id -u) == 0 ]]; then
     trap - EXIT
@@ -170,7 +153,4 @@ if [[ $(id -u) == 0 ]]; then
         "$([[ -e /usr/share/vandrel || -e $desktop_file ]] && echo yes || echo no)"
 fi
 
-if ((failures > 0)); then
-    echo "$failures package check(s) failed" >&2
-    exit 1
-fi
+finish package

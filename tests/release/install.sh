@@ -11,16 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 scratch=$(realpath -m "$1")
 prefix=/opt/vandrel
-app_id=invalid.vandrel.Vandrel
-failures=0
-check() {  # check WHAT EXPECTED ACTUAL
-    if [[ $2 == "$3" ]]; then
-        echo "ok: $1"
-    else
-        printf 'FAILED: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3" >&2
-        failures=$((failures + 1))
-    fi
-}
+source "$root/tests/release/checks.sh"
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
@@ -62,18 +53,7 @@ check "make install-strip strips them, and the compiler's notes" "" \
 check "the installed vandrel-cli runs" "vandrel-cli $(sed -n 's/^project.Vandrel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")" \
     "$("$staged/bin/vandrel-cli" --version)"
 
-desktop=$staged/share/applications/$app_id.desktop
-check "the menu entry opens the installed page" "Exec=sensible-browser $prefix/share/vandrel/index.html" \
-    "$(grep '^Exec=' "$desktop")"
-validate_status=0
-desktop-file-validate "$desktop" || validate_status=$?
-check "desktop-file-validate finds nothing" "0" "$validate_status"
-validate_status=0
-appstreamcli validate --no-net "$staged/share/metainfo/$app_id.metainfo.xml" || validate_status=$?
-check "appstreamcli validate passes" "0" "$validate_status"
+check_menu_entry "$staged/share" "$prefix/share/vandrel/index.html"
 
-if ((failures > 0)); then
-    echo "$failures install check(s) failed" >&2
-    exit 1
-fi
+finish install
 rm -rf "$scratch"
