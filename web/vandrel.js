@@ -1122,7 +1122,9 @@
     byId('print-round').addEventListener('click', () => print('round'));
     byId('print-standings').addEventListener('click', () => print('standings'));
     byId('print-tourney').addEventListener('click', () => print('tourney'));
-    resultList.addEventListener('change', (event) => exclusive(() => enterResult(event.target)));
+    // A result chosen while a round is drawn is not taken: the list shows the results as
+    // they stand again.
+    resultList.addEventListener('change', (event) => (busy ? renderResults() : exclusive(() => enterResult(event.target))));
     resultsRound.addEventListener('change', () => {
         const number = Number(resultsRound.value);
         resultsChoice = number === rounds.length ? null : number;
