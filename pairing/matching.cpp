@@ -1,7 +1,10 @@
 #include "matching.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <climits>
+#include <cstdint>
 #include <utility>
 
 namespace vandrel::pairing {
@@ -233,8 +236,80 @@ void GreedyStart(const GroupGraph& graph, SeededRandom& random, Mates& mates) {
     }
 }
 
+// A set of positions 0..size-1 that finds the next member from a position in a few word
+// reads, however sparse the set: a bit per position, and a bit per word that is not zero.
+class PositionSet {
+public:
+    static constexpr std::size_t kNone = SIZE_MAX;
+
+    PositionSet() = default;
+    explicit PositionSet(std::size_t size)
+        : words_(WordsFor(size), 0), summary_(WordsFor(words_.size()), 0) {}
+
+    void Insert(std::size_t i) {
+        words_[i / kBits] |= Bit(i);
+        summary_[i / kBits / kBits] |= Bit(i / kBits);
+    }
+
+    void Erase(std::size_t i) {
+        std::uint64_t& word = words_[i / kBits];
+        word &= ~Bit(i);
+        if (word == 0) {
+            summary_[i / kBits / kBits] &= ~Bit(i / kBits);
+        }
+    }
+
+    // The least member not below `from`, or kNone.
+    [[nodiscard]] std::size_t NextFrom(std::size_t from) const {
+        std::size_t w = from / kBits;
+        if (w >= words_.size()) {
+            return kNone;
+        }
+        const std::uint64_t here = words_[w] & (~std::uint64_t{0} << (from % kBits));
+        if (here != 0) {
+            return w * kBits + static_cast<std::size_t>(std::countr_zero(here));
+        }
+        w = NextWord(w + 1);
+        return w == kNone ? kNone
+                          : w * kBits + static_cast<std::size_t>(std::countr_zero(words_[w]));
+    }
+
+private:
+    static constexpr std::size_t kBits = 64;
+    static std::size_t WordsFor(std::size_t bits) { return (bits + kBits - 1) / kBits; }
+    static std::uint64_t Bit(std::size_t i) { return std::uint64_t{1} << (i % kBits); }
+
+    // The first word not below `w` with a member, or kNone.
+    [[nodiscard]] std::size_t NextWord(std::size_t w) const {
+        std::size_t s = w / kBits;
+        if (s >= summary_.size()) {
+            return kNone;
+        }
+        std::uint64_t bits = summary_[s] & (~std::uint64_t{0} << (w % kBits));
+        while (bits == 0) {
+            if (++s == summary_.size()) {
+                return kNone;
+            }
+            bits = summary_[s];
+        }
+        return s * kBits + static_cast<std::size_t>(std::countr_zero(bits));
+    }
+
+    std::vector<std::uint64_t> words_;
+    std::vector<std::uint64_t> summary_;
+};
+
 // Edmonds' algorithm, one search from one exposed vertex at a time: a search tree of
 // alternating paths grown breadth first, each odd cycle (blossom) shrunk to its base.
+//
+// A vertex is scanned by visiting its neighbours in the graph's order (AnyNeighbour's), but
+// only those a visit can act on: vertices not yet labelled, and even vertices of another
+// blossom. In a nearly complete graph a search labels almost every vertex within a few
+// scans and merges them into the root's blossom, after which a scan that went through every
+// neighbour would find all but a handful of them already settled for it; the open vertices
+// are kept per group as sets of positions instead, so that a scan costs what it can act on.
+// The visits and their order are the same as going through every neighbour, and so are the
+// paths and the matching.
 class Augmenter {
 public:
     Augmenter(const GroupGraph& graph, Mates& mates)
@@ -242,11 +317,24 @@ public:
           mates_(mates),
           parent_(graph.VertexCount(), kNoVertex),
           base_(graph.VertexCount()),
+          nextInBlossom_(graph.VertexCount(), kNoVertex),
+          lastInBlossom_(graph.VertexCount()),
+          slot_(graph.VertexCount()),
           even_(graph.VertexCount(), 0),
           seen_(graph.VertexCount(), 0),
           settled_(graph.VertexCount(), 0) {
-        for (Vertex i = 0; i < graph.VertexCount(); ++i) {
-            base_[i] = i;
+        for (Vertex v = 0; v < graph.VertexCount(); ++v) {
+            base_[v] = v;
+            lastInBlossom_[v] = v;
+        }
+        for (std::size_t g = 0; g < GroupGraph::kMaxGroups; ++g) {
+            const std::vector<Vertex>& members = graph.Members(static_cast<std::uint8_t>(g));
+            open_[g] = PositionSet(members.size());
+            inRootBlossom_[g] = PositionSet(members.size());
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                slot_[members[i]] = i;
+                open_[g].Insert(i);
+            }
         }
     }
 
@@ -260,6 +348,8 @@ public:
         if (end == kNoVertex) {
             for (const Vertex v : tree_) {
                 settled_[v] = 1;
+                Open(v).Erase(slot_[v]);
+                RootBlossom(v).Erase(slot_[v]);
             }
             return false;
         }
@@ -274,6 +364,12 @@ public:
     }
 
 private:
+    // Vertices neither labelled in this search nor settled, and even vertices whose blossom
+    // is not the root's; and the even vertices of the root's blossom, which only a vertex
+    // outside it can act on.
+    PositionSet& Open(Vertex v) { return open_[graph_.GroupOf(v)]; }
+    PositionSet& RootBlossom(Vertex v) { return inRootBlossom_[graph_.GroupOf(v)]; }
+
     // Labels are cleared only where the last search set them, so that the many short
     // searches of a nearly complete graph cost what they visit, not the whole graph each.
     void ClearTree() {
@@ -281,6 +377,12 @@ private:
             parent_[v] = kNoVertex;
             even_[v] = 0;
             base_[v] = v;
+            nextInBlossom_[v] = kNoVertex;
+            lastInBlossom_[v] = v;
+            RootBlossom(v).Erase(slot_[v]);
+            if (settled_[v] == 0) {
+                Open(v).Insert(slot_[v]);
+            }
         }
         tree_.clear();
     }
@@ -289,37 +391,82 @@ private:
         even_[v] = 1;
         queue_.push_back(v);
         tree_.push_back(v);
+        if (v == root_) {
+            Open(v).Erase(slot_[v]);
+            RootBlossom(v).Insert(slot_[v]);
+        }
     }
 
     Vertex FindPath(Vertex root) {
         ClearTree();
         queue_.clear();
+        root_ = root;
         AddEven(root);
         for (std::size_t head = 0; head < queue_.size(); ++head) {
-            const Vertex v = queue_[head];
-            Vertex found = kNoVertex;
-            graph_.AnyNeighbour(v, [&](Vertex u) {
-                if (settled_[u] != 0 || mates_[v] == u || Base(v) == Base(u)) {
-                    return false;
-                }
-                if (u == root || (mates_[u] != kNoVertex && parent_[mates_[u]] != kNoVertex)) {
-                    ShrinkBlossom(v, u);
-                } else if (parent_[u] == kNoVertex) {
-                    parent_[u] = v;
-                    tree_.push_back(u);
-                    if (mates_[u] == kNoVertex) {
-                        found = u;
-                        return true;
-                    }
-                    AddEven(mates_[u]);
-                }
-                return false;
-            });
+            const Vertex found = Scan(queue_[head]);
             if (found != kNoVertex) {
                 return found;
             }
         }
         return kNoVertex;
+    }
+
+    // Visits v's neighbours that a visit may act on, in AnyNeighbour's order; returns an
+    // unmatched vertex reached, or kNoVertex.
+    Vertex Scan(Vertex v) {
+        const std::vector<Vertex>& out = graph_.Excluded(v);
+        for (std::size_t g = 0; g < GroupGraph::kMaxGroups; ++g) {
+            const auto group = static_cast<std::uint8_t>(g);
+            if (!graph_.GroupsMeet(graph_.GroupOf(v), group)) {
+                continue;
+            }
+            const std::vector<Vertex>& members = graph_.Members(group);
+            auto skip = out.begin();
+            for (std::size_t at = NextToVisit(v, g, 0); at != PositionSet::kNone;
+                 at = NextToVisit(v, g, at + 1)) {
+                const Vertex u = members[at];
+                while (skip != out.end() && *skip < u) {
+                    ++skip;
+                }
+                if (u == v || (skip != out.end() && *skip == u)) {
+                    continue;
+                }
+                if (Visit(v, u)) {
+                    return u;
+                }
+            }
+        }
+        return kNoVertex;
+    }
+
+    // The next position of group g from `from` that a visit from v may act on. The root's
+    // blossom matters only to a vertex outside it, and once such a vertex meets it, the
+    // vertex is inside.
+    std::size_t NextToVisit(Vertex v, std::size_t g, std::size_t from) {
+        const std::size_t open = open_[g].NextFrom(from);
+        if (Base(v) == root_) {
+            return open;
+        }
+        return std::min(open, inRootBlossom_[g].NextFrom(from));
+    }
+
+    // The visit of u from v; true when u is unmatched, the end of an augmenting path.
+    bool Visit(Vertex v, Vertex u) {
+        if (settled_[u] != 0 || mates_[v] == u || Base(v) == Base(u)) {
+            return false;
+        }
+        if (u == root_ || (mates_[u] != kNoVertex && parent_[mates_[u]] != kNoVertex)) {
+            ShrinkBlossom(v, u);
+        } else if (parent_[u] == kNoVertex) {
+            parent_[u] = v;
+            tree_.push_back(u);
+            if (mates_[u] == kNoVertex) {
+                return true;
+            }
+            Open(u).Erase(slot_[u]);
+            AddEven(mates_[u]);
+        }
+        return false;
     }
 
     // The base of the blossom v is in (v itself when in none): blossoms are sets that merge,
@@ -346,12 +493,32 @@ private:
         MarkPath(v, common, u);
         MarkPath(u, common, v);
         for (const Vertex w : onCycle_) {
-            base_[Base(w)] = common;
+            const Vertex base = Base(w);
+            if (base != common) {
+                Merge(base, common);
+            }
             if (even_[w] == 0) {
                 even_[w] = 1;
                 queue_.push_back(w);
+                if (common != root_) {
+                    Open(w).Insert(slot_[w]);
+                }
             }
         }
+    }
+
+    // The blossom based at `from` joins the one based at `into`; its members' lists are
+    // spliced, and when `into` is the root's blossom its members move there.
+    void Merge(Vertex from, Vertex into) {
+        if (into == root_) {
+            for (Vertex w = from; w != kNoVertex; w = nextInBlossom_[w]) {
+                Open(w).Erase(slot_[w]);
+                RootBlossom(w).Insert(slot_[w]);
+            }
+        }
+        nextInBlossom_[lastInBlossom_[into]] = from;
+        lastInBlossom_[into] = lastInBlossom_[from];
+        base_[from] = into;
     }
 
     Vertex CommonBase(Vertex a, Vertex b) {
@@ -388,8 +555,16 @@ private:
 
     const GroupGraph& graph_;
     Mates& mates_;
+    Vertex root_ = kNoVertex;
     std::vector<Vertex> parent_;
     std::vector<Vertex> base_;
+    // The members of each blossom as a list from its base: the next member, and at the base
+    // the last.
+    std::vector<Vertex> nextInBlossom_;
+    std::vector<Vertex> lastInBlossom_;
+    std::vector<std::size_t> slot_;  // a vertex's position among its group's members
+    std::array<PositionSet, GroupGraph::kMaxGroups> open_{};
+    std::array<PositionSet, GroupGraph::kMaxGroups> inRootBlossom_{};
     std::vector<std::uint8_t> even_;
     std::vector<std::uint64_t> seen_;
     std::uint64_t stamp_ = 0;

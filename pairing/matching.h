@@ -41,6 +41,8 @@ public:
     // The vertices of group g, in increasing order.
     [[nodiscard]] const std::vector<Vertex>& Members(std::uint8_t g) const { return members_[g]; }
     [[nodiscard]] std::size_t Degree(Vertex v) const;
+    // The pairs taken out at v, as the other vertices, sorted.
+    [[nodiscard]] const std::vector<Vertex>& Excluded(Vertex v) const { return excluded_[v]; }
 
     // Calls visit(u) for each neighbour u of v, in increasing order within each group,
     // until visit returns true; returns whether it did.

@@ -17,6 +17,30 @@ Cost Half(Cost cost) {
     return cost;
 }
 
+// A walk round a blossom's cycle of children from the one at `index` to its base (child 0)
+// along the side of even length: forward from an odd index (counted from -size, so that the
+// walk ends at 0), backward from an even one. `trick` picks, of the two endpoints that the
+// child list keeps for each edge of the cycle, the one pointing the way of the walk.
+struct CycleWalk {
+    int size = 0;
+    int start = 0;
+    int step = 0;
+    int trick = 0;
+
+    [[nodiscard]] int At(int k) const { return ((k % size) + size) % size; }
+};
+
+CycleWalk WalkToBase(int index, int size) {
+    if ((index & 1) != 0) {
+        return {size, index - size, 1, 0};
+    }
+    return {size, index, -1, 1};
+}
+
+int IndexOf(const std::vector<int>& children, int child) {
+    return static_cast<int>(std::find(children.begin(), children.end(), child) - children.begin());
+}
+
 // The labels of a search: a top-level blossom is free, S (even: reached by a matched edge
 // or a root) or T (odd: reached by an unmatched edge). kBreadcrumb marks a blossom on the
 // way while the common ancestor of two S-blossoms is looked for.
@@ -491,20 +515,12 @@ private:
     void RelabelExpandedT(int b) {
         const std::vector<int>& childs = children_[b];
         const std::vector<int>& endps = endpoints_[b];
-        const int size = static_cast<int>(childs.size());
-        const auto at = [size](int j) { return ((j % size) + size) % size; };
         const int entry = inBlossom_[endpoint_[labelEnd_[b] ^ 1]];
-        int j = static_cast<int>(std::find(childs.begin(), childs.end(), entry) - childs.begin());
-        int step = 0;
-        int trick = 0;
-        if ((j & 1) != 0) {
-            j -= size;
-            step = 1;
-            trick = 0;
-        } else {
-            step = -1;
-            trick = 1;
-        }
+        const CycleWalk walk = WalkToBase(IndexOf(childs, entry), static_cast<int>(childs.size()));
+        const auto at = [&walk](int k) { return walk.At(k); };
+        int j = walk.start;
+        const int step = walk.step;
+        const int trick = walk.trick;
         int p = labelEnd_[b];
         while (j != 0) {
             label_[endpoint_[p ^ 1]] = kFree;
@@ -557,20 +573,12 @@ private:
         }
         std::vector<int>& childs = children_[b];
         std::vector<int>& endps = endpoints_[b];
-        const int size = static_cast<int>(childs.size());
-        const auto at = [size](int j) { return ((j % size) + size) % size; };
-        const int i = static_cast<int>(std::find(childs.begin(), childs.end(), t) - childs.begin());
-        int j = i;
-        int step = 0;
-        int trick = 0;
-        if ((i & 1) != 0) {
-            j -= size;
-            step = 1;
-            trick = 0;
-        } else {
-            step = -1;
-            trick = 1;
-        }
+        const int i = IndexOf(childs, t);
+        const CycleWalk walk = WalkToBase(i, static_cast<int>(childs.size()));
+        const auto at = [&walk](int k) { return walk.At(k); };
+        int j = walk.start;
+        const int step = walk.step;
+        const int trick = walk.trick;
         while (j != 0) {
             j += step;
             t = childs[at(j)];

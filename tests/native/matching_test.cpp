@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "reference_matching.h"
+
 namespace vandrel::pairing {
 namespace {
 
@@ -166,6 +168,57 @@ TEST(GrowMatching, AugmentsThroughABlossom) {
     Mates mates = {kNoVertex, 2, 1, 4, 3, kNoVertex};
     GrowMatching(graph, mates);
     EXPECT_EQ(mates, (Mates{1, 0, 4, 5, 2, 3}));
+}
+
+// Graphs shaped like a tourney's: up to a few hundred vertices in up to six groups that
+// mostly meet, few pairs excluded (or, now and then, many), and a start that leaves many
+// vertices unmatched, so that searches label most of the graph, merge blossoms into the
+// root's and fail. GrowMatching must give the plain search's matching, vertex for vertex.
+TEST(GrowMatching, GivesThePlainSearchsMatching) {
+    SeededRandom maker(7);
+    for (int trial = 0; trial < 2000; ++trial) {
+        const std::size_t n = 2 + static_cast<std::size_t>(maker.Below(trial < 1800 ? 60 : 400));
+        const auto groupCount = static_cast<std::uint8_t>(1 + maker.Below(6));
+        RandomGraph shape{n, {}, {}, {}};
+        for (std::size_t v = 0; v < n; ++v) {
+            shape.groups.push_back(static_cast<std::uint8_t>(maker.Below(groupCount)));
+        }
+        for (std::uint8_t a = 0; a < groupCount; ++a) {
+            for (std::uint8_t b = a; b < groupCount; ++b) {
+                if (maker.Below(4) != 0) {
+                    shape.meeting.emplace_back(a, b);
+                }
+            }
+        }
+        // Dense, as a tourney's graphs are, or sparse, where most paths go round blossoms.
+        const std::uint64_t excludePerMille =
+            maker.Below(2) == 0 ? maker.Below(30) : 800 + maker.Below(195);
+        for (Vertex u = 0; u < n; ++u) {
+            for (Vertex v = u + 1; v < n; ++v) {
+                if (maker.Below(1000) < excludePerMille) {
+                    shape.excluded.emplace_back(u, v);
+                }
+            }
+        }
+        const GroupGraph graph = shape.Build();
+        // A start that leaves few vertices unmatched (every pair a random scan finds) or many.
+        Mates start(n, kNoVertex);
+        const bool maximal = maker.Below(2) == 0;
+        for (int pass = 0; pass < (maximal ? 64 : 1); ++pass) {
+            for (Vertex v = 0; v < n; ++v) {
+                const auto u = static_cast<Vertex>(maker.Below(n));
+                if (start[v] == kNoVertex && start[u] == kNoVertex && graph.Adjacent(u, v)) {
+                    start[v] = u;
+                    start[u] = v;
+                }
+            }
+        }
+        Mates expected = start;
+        testing::ReferenceAugmenter(graph, expected).GrowAll();
+        Mates mates = start;
+        GrowMatching(graph, mates);
+        ASSERT_EQ(mates, expected) << "trial " << trial << ", " << n << " vertices";
+    }
 }
 
 // GrowMatching keeps what it is given where it can and completes it: a matching of the
