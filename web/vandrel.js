@@ -72,14 +72,17 @@
     // The engine once it started, for what the page shows as it changes (the standings).
     let loaded = null;
     // A rejected promise, should the engine not start (no WebAssembly, say).
-    const engine = (async () => {
+    const startEngine = async () => {
         const module = await startVandrelEngine();
         const data = module._vandrel_contract_data();
         contract = JSON.parse(decoder.decode(module.HEAPU8.subarray(data, data + module._vandrel_contract_size())));
         seedBox.max = String(contract.maxSeed);
         loaded = module;
         return module;
-    })();
+    };
+    let engine = startEngine();
+    // Thrown when the engine's memory has no room for a text the page copies in.
+    const NO_ROOM = new RangeError('no room in the engine');
 
     // The tourney: its rounds in order, each {seed (null when a file did not say), json,
     // text (the pairing lines, LF-ended), drawnFrom (the Players text it was drawn from,
@@ -134,6 +137,9 @@
             for (const input of inputs) {
                 const bytes = typeof input === 'string' ? encoder.encode(input) : input;
                 const address = module._malloc(Math.max(bytes.length, 1));
+                if (address === 0) {
+                    throw NO_ROOM;
+                }
                 addresses.push(address);
                 module.HEAPU8.set(bytes, address);
                 args.push(address, bytes.length);
@@ -151,13 +157,27 @@
         return decoder.decode(module.HEAPU8.subarray(data, data + size));
     }
 
+    // The engine is built without exception handling, which would weigh on the page: it
+    // checks for room before a draw, and should its memory run out all the same, it stops
+    // (a WebAssembly.RuntimeError) and the next call starts a fresh one.
     function drawIn(module, roster, earlier, seed) {
         const byScore = document.querySelector('input[name="pair-by"]:checked')?.value === 'score';
         const options = (allowRepeats.checked ? contract.options.allowRepeats : 0) |
                         (allowNeedHost.checked ? contract.options.allowNeedHost : 0) |
                         (byScore ? contract.options.byScore : 0);
-        const outcome = withInputs(module, [roster, earlier.join(SEPARATOR), [...sittingOut].join(SEPARATOR), infoText()],
-                                   module._vandrel_generate, seed, options);
+        let outcome;
+        try {
+            outcome = withInputs(module, [roster, earlier.join(SEPARATOR), [...sittingOut].join(SEPARATOR), infoText()],
+                                 module._vandrel_generate, seed, options);
+        } catch (error) {
+            if (error !== NO_ROOM && !(error instanceof WebAssembly.RuntimeError)) {
+                throw error;
+            }
+            if (error !== NO_ROOM) {
+                engine = startEngine();
+            }
+            return {outcome: contract.outcomes.tooLarge, message: contract.outOfMemory, warning: '', notice: ''};
+        }
         const read = (name) => slot(module, name);
         return {
             outcome,
