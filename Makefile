@@ -14,7 +14,7 @@ NATIVE_PACKAGES := cmake ninja-build g++ googletest libgtest-dev libbenchmark-de
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
 FUZZ_SECONDS ?= 60
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
-	xvfb xauth xdotool xclip imagemagick zip
+	xvfb xauth xdotool xclip imagemagick zip clang-tidy
 RELEASE_PACKAGES := dpkg-dev fakeroot man-db devscripts lintian mandoc zip unzip appstream \
 	desktop-file-utils sensible-utils
 # The benchmarks' profile (bench/profile.sh).

@@ -10,13 +10,11 @@
 //       "u v" per pair the rules allow; an odd count adds vertex n, the free round,
 //       joined to the players due to sit out.
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "past.h"
 
 namespace vandrel::tourney {
@@ -112,34 +110,12 @@ private:
     History history_;
 };
 
-std::string LoadAverage() {
-    std::ifstream in("/proc/loadavg");
-    std::string one;
-    std::string five;
-    in >> one >> five;
-    return one + " " + five;
-}
-
 int Time(std::size_t players, std::size_t round, int runs) {
     Tourney tourney(players);
     tourney.PlayRounds(round - 1);
-    std::vector<double> ms;
-    bool found = true;
-    for (int run = 0; run < runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        const NextRoundResult result = NextRound(tourney.Roster(), tourney.PastRounds(),
-                                                 static_cast<std::uint32_t>(run + 1), false);
-        const auto stop = std::chrono::steady_clock::now();
-        found = found && result.found;
-        ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    std::printf(
-        "%6zu players, round %2zu: median %8.2f ms, fastest %8.2f ms (%d runs%s)"
-        "  load %s\n",
-        players, round, ms[ms.size() / 2], ms.front(), runs, found ? "" : ", NOT FOUND",
-        LoadAverage().c_str());
-    return 0;
+    return bench::TimeRuns(bench::RoundLabel(players, round), runs, [&](std::uint32_t seed) {
+        return NextRound(tourney.Roster(), tourney.PastRounds(), seed, false).found;
+    });
 }
 
 }  // namespace

@@ -8,14 +8,12 @@
 //   vandrel_score_bench round PLAYERS ROUND SEED
 //       The same rounds, then prints the kinds of the players, what round ROUND is made
 //       from, and the round by score with its time: three lines.
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "rounds.h"
 #include "score_tourney.h"
 
@@ -44,45 +42,24 @@ ScoreTourney Played(std::size_t players, std::size_t round) {
     return tourney;
 }
 
-std::string LoadAverage() {
-    std::ifstream in("/proc/loadavg");
-    std::string one;
-    std::string five;
-    in >> one >> five;
-    return one + " " + five;
-}
-
-double TimedRound(const ScoreTourney& tourney, std::uint32_t seed, NextRoundResult& result) {
-    RoundRules rules;
-    rules.byScore = tourney.CurrentScores();
-    const auto start = std::chrono::steady_clock::now();
-    result = NextRound(tourney.CanHost(), tourney.PastRounds(), seed, rules);
-    const auto stop = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(stop - start).count();
-}
-
 int Time(std::size_t players, std::size_t round, int runs) {
     const ScoreTourney tourney = Played(players, round);
-    std::vector<double> ms;
-    bool found = true;
-    for (int run = 0; run < runs; ++run) {
-        NextRoundResult result;
-        ms.push_back(TimedRound(tourney, static_cast<std::uint32_t>(run + 1), result));
-        found = found && result.found;
-    }
-    std::sort(ms.begin(), ms.end());
-    std::printf(
-        "%6zu players, round %2zu by score: median %8.2f ms, fastest %8.2f ms (%d runs%s)"
-        "  load %s\n",
-        players, round, ms[ms.size() / 2], ms.front(), runs, found ? "" : ", NOT FOUND",
-        LoadAverage().c_str());
-    return 0;
+    RoundRules rules;
+    rules.byScore = tourney.CurrentScores();
+    return bench::TimeRuns(
+        bench::RoundLabel(players, round) + " by score", runs, [&](std::uint32_t seed) {
+            return NextRound(tourney.CanHost(), tourney.PastRounds(), seed, rules).found;
+        });
 }
 
 int PrintRound(std::size_t players, std::size_t round, std::uint32_t seed) {
     const ScoreTourney tourney = Played(players, round);
-    NextRoundResult result;
-    const double ms = TimedRound(tourney, seed, result);
+    RoundRules rules;
+    rules.byScore = tourney.CurrentScores();
+    const auto start = std::chrono::steady_clock::now();
+    const NextRoundResult result = NextRound(tourney.CanHost(), tourney.PastRounds(), seed, rules);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::cout << Kinds(players) << "\n"
               << StateJson(tourney, tourney.CurrentScores()) << "\n"
               << RoundJson(result, false).substr(0, RoundJson(result, false).size() - 1)

@@ -1,4 +1,4 @@
-#include "app.h"
+#include "cli/app.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,7 +7,6 @@
 #include <functional>
 #include <new>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -361,7 +360,8 @@ int Pairings(const Options& options, const Streams& streams) {
     }
     if (generated.refusal != tourney::Refusal::kNone) {
         SayRendered(streams.err, generated.message.text);
-        return kExitRefused;
+        // Memory that runs out is trouble of the machine's, not a roster to mend.
+        return generated.refusal == tourney::Refusal::kOutOfMemory ? kExitTrouble : kExitRefused;
     }
     Say(streams.err, "seed: " + std::to_string(generated.pairings.Seed()) + "\n");
     const Format format = options.format.value_or(Format::kText);
@@ -376,6 +376,9 @@ int Pairings(const Options& options, const Streams& streams) {
 }  // namespace
 
 int Run(std::span<const std::string_view> arguments, const Streams& streams) {
+    // Generate answers for the roster and the draw. This net is for what the program does
+    // around it: it reads each file whole, and parses the earlier rounds and the standings,
+    // before Generate or without it, and memory can run out there too.
     try {
         const ParsedArguments parsed = ParseArguments(arguments);
         switch (parsed.action) {
@@ -393,10 +396,6 @@ int Run(std::span<const std::string_view> arguments, const Streams& streams) {
         }
         return parsed.options.standings ? Standings(parsed.options, streams)
                                         : Pairings(parsed.options, streams);
-    } catch (const std::length_error&) {
-        Say(streams.err,
-            "vandrel-cli: the input is too large: a list of names would exceed 4 GiB\n");
-        return kExitRefused;
     } catch (const std::bad_alloc&) {
         Say(streams.err, "vandrel-cli: out of memory\n");
         return kExitTrouble;

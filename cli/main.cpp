@@ -2,7 +2,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app.h"
+#include "cli/app.h"
 #include "platform.h"
 
 int main(int argc, char** argv) {

@@ -137,6 +137,14 @@ void ClearAll() {
     intake::Clear();
 }
 
+void ReleaseAll() {
+    ClearAll();
+    hostsList.Release();
+    nonHostsList.Release();
+    pairingLines.Release();
+    intake::Release();
+}
+
 void Split() {
     Settle();
     intake::detail::ReleaseRosterIndex();

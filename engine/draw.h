@@ -23,6 +23,9 @@ void Clear();
 // the pairing lines) is dropped unwritten, since nothing can read it any more; the two
 // Clears one after the other would write one of them first.
 void ClearAll();
+// ClearAll, and gives the lists' memory back: for when the memory ran out, and what one
+// roster took would crowd out the next.
+void ReleaseAll();
 
 // Appends each roster entry to the hosts list, or, without its host marker, to the
 // non-hosts list.

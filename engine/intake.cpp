@@ -94,6 +94,12 @@ void Clear() {
     rosterIndexStale = false;
 }
 
+void Release() {
+    Clear();
+    roster.Release();
+    duplicateList.Release();
+}
+
 std::string_view BaseName(std::string_view entry) {
     if (entry.size() > 1 && entry.back() == kHostMarker) {
         entry.remove_suffix(1);

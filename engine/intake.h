@@ -13,6 +13,8 @@ namespace vandrel::intake {
 inline constexpr char kHostMarker = '*';
 
 void Clear();
+// Clear, and gives the memory of the lists and indexes back.
+void Release();
 
 // Adds one input line, its UTF-8 text without the line break, to the roster: empty
 // lines and a lone host marker are ignored; any other line becomes an entry, byte for

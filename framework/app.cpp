@@ -1,4 +1,4 @@
-#include "app.h"
+#include "framework/app.h"
 
 namespace {
 
@@ -13,7 +13,9 @@ std::wstring ExecutableStem() {
     }
     path.resize(length);
     std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
-    if (const auto dot = name.rfind(L'.'); dot != std::wstring::npos) name.resize(dot);
+    if (const auto dot = name.rfind(L'.'); dot != std::wstring::npos) {
+        name.resize(dot);
+    }
     return name;
 }
 
@@ -26,7 +28,9 @@ CWinApp::CWinApp(const wchar_t* appName)
 }
 
 CWinApp::~CWinApp() {
-    if (theApplication == this) theApplication = nullptr;
+    if (theApplication == this) {
+        theApplication = nullptr;
+    }
 }
 
 CWinApp* CWinApp::Current() { return theApplication; }
@@ -52,6 +56,8 @@ void CWinApp::OnHelp() {
 
 int RunApplication() {
     CWinApp* app = CWinApp::Current();
-    if (app == nullptr || !app->InitInstance()) return 0;
+    if (app == nullptr || !app->InitInstance()) {
+        return 0;
+    }
     return app->Run();
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app.h"
+#include "framework/app.h"
 
 namespace {
 
@@ -37,7 +37,9 @@ const MessageMap CDialog::messageMap{&CWnd::messageMap, CDialog::messageEntries}
 const MessageMap* CDialog::GetMessageMap() const { return &messageMap; }
 
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {
-    if (control.m_hWnd != nullptr) return;
+    if (control.m_hWnd != nullptr) {
+        return;
+    }
     HWND item = GetDlgItem(pDX->m_pDlgWnd->m_hWnd, id);
     if (item == nullptr) {
         pDX->Fail();
@@ -55,11 +57,17 @@ INT_PTR CDialog::DoModal() {
                                      owner, &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
     INT_PTR result = -1;
     if (window != nullptr) {
-        if (owner != nullptr) EnableWindow(owner, FALSE);
+        if (owner != nullptr) {
+            EnableWindow(owner, FALSE);
+        }
         result = RunModalLoop();
         // The owner is enabled before the dialog goes, so that it gets the activation.
-        if (owner != nullptr) EnableWindow(owner, TRUE);
-        if (IsWindow(window)) DestroyWindow(window);
+        if (owner != nullptr) {
+            EnableWindow(owner, TRUE);
+        }
+        if (IsWindow(window)) {
+            DestroyWindow(window);
+        }
     }
     WithdrawAsMainWindow();
     return result;
@@ -68,7 +76,9 @@ INT_PTR CDialog::DoModal() {
 void CDialog::EndDialog(INT_PTR result) {
     m_modalResult = result;
     m_endRequested = true;
-    if (m_hWnd == nullptr) return;
+    if (m_hWnd == nullptr) {
+        return;
+    }
     ShowWindow(m_hWnd, SW_HIDE);
     // Wakes the modal loop when this was called from a message sent by another thread,
     // which GetMessage handles without returning.
@@ -82,7 +92,9 @@ bool CDialog::UpdateData(bool saveAndValidate) {
 }
 
 bool CDialog::OnCmdMsg(UINT id, UINT code) {
-    if (CWnd::OnCmdMsg(id, code)) return true;
+    if (CWnd::OnCmdMsg(id, code)) {
+        return true;
+    }
     CWinApp* app = CWinApp::Current();
     return app != nullptr && app->OnCmdMsg(id, code);
 }
@@ -95,7 +107,9 @@ bool CDialog::OnInitDialog() {
 }
 
 bool CDialog::PreTranslateMessage(const MSG& msg) {
-    if (msg.message != WM_KEYDOWN || !IsOwnWindow(msg.hwnd)) return false;
+    if (msg.message != WM_KEYDOWN || !IsOwnWindow(msg.hwnd)) {
+        return false;
+    }
     // A multi-line edit box takes every key, Esc included; the dialog gets it first.
     if (msg.wParam == VK_ESCAPE && IsMultiLineEdit(msg.hwnd)) {
         SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -109,7 +123,9 @@ bool CDialog::PreTranslateMessage(const MSG& msg) {
 }
 
 void CDialog::OnOK() {
-    if (UpdateData(true)) EndDialog(IDOK);
+    if (UpdateData(true)) {
+        EndDialog(IDOK);
+    }
 }
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
@@ -122,7 +138,9 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
     }
     // Messages before WM_INITDIALOG (WM_SETFONT) find no object yet.
     auto* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtrW(window, DWLP_USER));
-    if (dialog == nullptr) return FALSE;
+    if (dialog == nullptr) {
+        return FALSE;
+    }
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, DWLP_USER, 0);
         dialog->OnDestroyed();
@@ -136,23 +154,35 @@ INT_PTR CDialog::HandleInitDialog(HWND window) {
     RECT rectBeforeInit{};
     GetWindowRect(window, &rectBeforeInit);
     const bool focusFirstControl = OnInitDialog();
-    if (MayCentre(rectBeforeInit)) CentreInWorkArea();
+    if (MayCentre(rectBeforeInit)) {
+        CentreInWorkArea();
+    }
     return focusFirstControl ? TRUE : FALSE;
 }
 
 INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam) {
-    if (message == WM_COMMAND) return OnCmdMsg(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
+    if (message == WM_COMMAND) {
+        return OnCmdMsg(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
+    }
     const MessageMapEntry* entry = FindEntry(message);
-    if (entry == nullptr) return FALSE;
+    if (entry == nullptr) {
+        return FALSE;
+    }
     LRESULT result = 0;
-    if (RunHandler(*entry, result)) return FALSE;
-    if (ReturnsResultDirectly(message)) return static_cast<INT_PTR>(result);
+    if (RunHandler(*entry, result)) {
+        return FALSE;
+    }
+    if (ReturnsResultDirectly(message)) {
+        return static_cast<INT_PTR>(result);
+    }
     SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, result);
     return TRUE;
 }
 
 INT_PTR CDialog::RunModalLoop() {
-    if (!IsWindowVisible(m_hWnd)) ShowWindow(m_hWnd, SW_SHOWNORMAL);
+    if (!IsWindowVisible(m_hWnd)) {
+        ShowWindow(m_hWnd, SW_SHOWNORMAL);
+    }
     MSG msg{};
     while (!m_endRequested && m_hWnd != nullptr) {
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -160,8 +190,12 @@ INT_PTR CDialog::RunModalLoop() {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return -1;
         }
-        if (got == -1) return -1;
-        if (PreTranslateMessage(msg) || IsDialogMessageW(m_hWnd, &msg)) continue;
+        if (got == -1) {
+            return -1;
+        }
+        if (PreTranslateMessage(msg) || IsDialogMessageW(m_hWnd, &msg)) {
+            continue;
+        }
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
@@ -171,10 +205,14 @@ INT_PTR CDialog::RunModalLoop() {
 // The system positions the dialog itself for the DS_ styles; a dialog that its own
 // initialisation showed or moved, or that has an owner, stays where it is.
 bool CDialog::MayCentre(const RECT& rectBeforeInit) const {
-    if (GetWindow(m_hWnd, GW_OWNER) != nullptr || IsWindowVisible(m_hWnd)) return false;
+    if (GetWindow(m_hWnd, GW_OWNER) != nullptr || IsWindowVisible(m_hWnd)) {
+        return false;
+    }
     RECT rectNow{};
     GetWindowRect(m_hWnd, &rectNow);
-    if (!EqualRect(&rectNow, &rectBeforeInit)) return false;
+    if (!EqualRect(&rectNow, &rectBeforeInit)) {
+        return false;
+    }
     const LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
     return (style & (DS_ABSALIGN | DS_CENTER | DS_CENTERMOUSE)) == 0;
 }
@@ -193,7 +231,9 @@ void CDialog::CentreInWorkArea() {
 bool CDialog::IsOwnWindow(HWND window) const { return window == m_hWnd || IsChild(m_hWnd, window); }
 
 void CDialog::OnDestroyed() {
-    for (CWnd* control : m_boundControls) control->Detach();
+    for (CWnd* control : m_boundControls) {
+        control->Detach();
+    }
     m_boundControls.clear();
     Detach();
 }
@@ -202,7 +242,9 @@ void CDialog::OnDestroyed() {
 // may be gone soon after.
 void CDialog::WithdrawAsMainWindow() {
     CWinApp* app = CWinApp::Current();
-    if (app != nullptr && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
+    if (app != nullptr && app->m_pMainWnd == this) {
+        app->m_pMainWnd = nullptr;
+    }
 }
 
 POINT CentredPosition(const RECT& area, SIZE size) {

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "app.h"
+#include "framework/app.h"
 
 // The program's entry: the application object already exists.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return RunApplication(); }

@@ -14,7 +14,9 @@ HWND CWnd::Detach() {
 }
 
 void CWnd::Default() {
-    if (m_defaultRequested != nullptr) *m_defaultRequested = true;
+    if (m_defaultRequested != nullptr) {
+        *m_defaultRequested = true;
+    }
 }
 
 bool CWnd::RunHandler(const MessageMapEntry& entry, LRESULT& result) {

@@ -10,7 +10,9 @@ namespace {
 // had or locked.
 HGLOBAL MakeTextBlock(std::u16string_view text) {
     HGLOBAL block = AllocateGlobal(GMEM_DDESHARE, (text.size() + 1) * sizeof(char16_t));
-    if (block == nullptr) return nullptr;
+    if (block == nullptr) {
+        return nullptr;
+    }
     auto* units = static_cast<char16_t*>(GlobalLock(block));
     if (units == nullptr) {
         GlobalFree(block);
@@ -25,7 +27,9 @@ HGLOBAL MakeTextBlock(std::u16string_view text) {
 }  // namespace
 
 ClipboardResult PutTextOnClipboard(HWND owner, std::u16string_view text) {
-    if (!OpenClipboard(owner)) return ClipboardResult::kCannotOpen;
+    if (!OpenClipboard(owner)) {
+        return ClipboardResult::kCannotOpen;
+    }
     EmptyClipboard();
     HGLOBAL block = MakeTextBlock(text);
     if (block == nullptr) {

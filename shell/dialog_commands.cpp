@@ -1,3 +1,4 @@
+#include <new>
 #include <string>
 
 #include "clipboard.h"
@@ -73,10 +74,19 @@ void CVandrelDlg::OnGeneratePairings() {
         Show(*this, generated.message);
         return;
     }
-    vandrel::tourney::StringSink text;
-    vandrel::tourney::WriteRound(vandrel::tourney::Format::kText, generated.pairings, "\r\n", text);
-    m_pairingText = std::move(text.text);
-    ReplaceAllText(m_outputBox, WidenFromUtf8(m_pairingText));
+    // Generate answers for the roster and the draw; the round's texts for the box are
+    // written here, and an exception must not unwind into the system's code that called
+    // the dialog procedure. What was shown and stored before stays.
+    try {
+        vandrel::tourney::StringSink text;
+        vandrel::tourney::WriteRound(vandrel::tourney::Format::kText, generated.pairings, "\r\n",
+                                     text);
+        const std::u16string shown = WidenFromUtf8(text.text);
+        ReplaceAllText(m_outputBox, shown);
+        m_pairingText = std::move(text.text);
+    } catch (const std::bad_alloc&) {
+        Show(*this, messages::OutOfMemory());
+    }
 }
 
 void CVandrelDlg::OnCopyToClipboard() {

@@ -27,7 +27,9 @@ struct Decoded {
 // The character whose sequence starts at `at`; surrogate values in three bytes are taken.
 Decoded DecodeAt(std::string_view utf8, std::size_t at) {
     const auto lead = static_cast<unsigned char>(utf8[at]);
-    if (lead < 0x80) return {lead, 1};
+    if (lead < 0x80) {
+        return {lead, 1};
+    }
     // The sequence's length, the value bits of its lead byte, and the smallest value
     // that needs this many bytes (anything smaller is an overlong form).
     std::size_t length = 4;
@@ -44,13 +46,19 @@ Decoded DecodeAt(std::string_view utf8, std::size_t at) {
     } else if (lead < 0xF0 || lead > 0xF4) {
         return {kReplacement, 1};
     }
-    if (utf8.size() - at < length) return {kReplacement, 1};
+    if (utf8.size() - at < length) {
+        return {kReplacement, 1};
+    }
     for (std::size_t i = 1; i < length; ++i) {
         const auto next = static_cast<unsigned char>(utf8[at + i]);
-        if ((next & 0xC0) != 0x80) return {kReplacement, 1};
+        if ((next & 0xC0) != 0x80) {
+            return {kReplacement, 1};
+        }
         code = (code << 6) | (next & 0x3F);
     }
-    if (code < smallest || code > 0x10FFFF) return {kReplacement, 1};
+    if (code < smallest || code > 0x10FFFF) {
+        return {kReplacement, 1};
+    }
     return {code, length};
 }
 

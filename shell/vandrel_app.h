@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app.h"
+#include "framework/app.h"
 
 // The application: instance initialisation runs the main dialog and then ends the
 // program.

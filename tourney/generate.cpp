@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <new>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -279,8 +281,10 @@ void TextLines::ForEach(const std::function<void(std::string_view)>& take) const
     }
 }
 
-Generated Generate(const Lines& lines, const std::function<std::uint32_t()>& readSeed,
-                   const Earlier& earlier) {
+namespace {
+
+Generated Draw(const Lines& lines, const std::function<std::uint32_t()>& readSeed,
+               const Earlier& earlier) {
     draw::ClearAll();
     Generated generated;
     if (lines.Count() < 2) {
@@ -316,6 +320,27 @@ Generated Generate(const Lines& lines, const std::function<std::uint32_t()>& rea
     }
     DrawLaterRound(generated, readSeed(), earlier);
     return generated;
+}
+
+Generated RefusedForMemory(Refusal refusal, Message message) {
+    // What the failed round took would crowd out the next one.
+    draw::ReleaseAll();
+    Generated generated;
+    Refuse(generated, refusal, std::move(message));
+    return generated;
+}
+
+}  // namespace
+
+Generated Generate(const Lines& lines, const std::function<std::uint32_t()>& readSeed,
+                   const Earlier& earlier) {
+    try {
+        return Draw(lines, readSeed, earlier);
+    } catch (const std::length_error&) {
+        return RefusedForMemory(Refusal::kTooLarge, messages::RosterTooLarge());
+    } catch (const std::bad_alloc&) {
+        return RefusedForMemory(Refusal::kOutOfMemory, messages::OutOfMemory());
+    }
 }
 
 std::string NameWarning() {

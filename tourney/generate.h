@@ -65,6 +65,8 @@ enum class Refusal {
     kDuplicates,     // players entered twice
     kNoRoundAvoids,  // no later round avoids every earlier pairing and free round
     kNoResults,      // by score, but pairs of the latest round have no result
+    kTooLarge,       // a list of names would pass the engine's limits (4 GiB, 2^31 - 1 names)
+    kOutOfMemory,    // the memory ran out
 };
 
 struct Generated {
@@ -81,6 +83,9 @@ struct Generated {
 // engine's draw, later rounds by matching; by score only once every pair of the latest
 // round has a result, and with the standings of the earlier rounds over the roster. `readSeed` is
 // called once, after the roster is taken and before the draw; never when the roster is refused.
+// What the engine throws (std::length_error, std::bad_alloc) comes back as a refusal, with
+// every list of the engine emptied and its memory given back, so that the next Generate
+// starts afresh.
 Generated Generate(const Lines& lines, const std::function<std::uint32_t()>& readSeed,
                    const Earlier& earlier = {});
 

@@ -56,6 +56,10 @@ Message DuplicatePlayers() {
     return {"Duplicate players!", std::move(text)};
 }
 
+Message RosterTooLarge() { return {kErrorCaption, std::string(kRosterTooLarge)}; }
+
+Message OutOfMemory() { return {kErrorCaption, std::string(kOutOfMemory)}; }
+
 Message GenerateFirst() { return {kGenerateFirstCaption, std::string(kGenerateFirst)}; }
 
 Message CannotOpenClipboard() { return {kErrorCaption, std::string(kCannotOpenClipboard)}; }

@@ -30,6 +30,10 @@ inline constexpr std::string_view kAboutCaption = "About";
 
 inline constexpr std::string_view kTooFewNames =
     "It looks like you forgot to enter at least two names! Please try again.";
+inline constexpr std::string_view kRosterTooLarge =
+    "The roster is too large for Vandrel's lists of names (at most 4 GiB of text).";
+inline constexpr std::string_view kOutOfMemory =
+    "The roster is too large for this device's memory.";
 inline constexpr std::string_view kGenerateFirst = "Please generate the pairings first!";
 inline constexpr std::string_view kCannotOpenClipboard = "Cannot open clipboard!";
 inline constexpr std::string_view kNoMemoryForClipboard =
@@ -49,6 +53,8 @@ inline constexpr std::string_view kAbout =
 Message TooFewNames();
 // The duplicate players, one per line, under a heading; the text ends with a line break.
 Message DuplicatePlayers();
+Message RosterTooLarge();
+Message OutOfMemory();
 Message GenerateFirst();
 Message CannotOpenClipboard();
 Message NoMemoryForClipboard();

@@ -4,7 +4,6 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "intake.h"
 #include "line_splitter.h"
@@ -15,7 +14,9 @@ namespace {
 
 enum class Outcome { kWin, kDraw, kLoss };
 
+// A game as one of its players saw it.
 struct Game {
+    std::size_t player = 0;
     std::size_t opponent = 0;
     Outcome outcome = Outcome::kLoss;
 };
@@ -23,20 +24,26 @@ struct Game {
 struct Player {
     std::string name;
     PlayerScore score;
-    std::vector<Game> games;
     bool onRoster = false;
 };
 
+// The players met so far, found by name. The names it is given are views into the roster
+// and the records, which outlive it: no name is copied to be looked up.
 class Table {
 public:
     explicit Table(const PointScheme& points) : points_(points) {}
+
+    void Reserve(std::size_t players, std::size_t records) {
+        positions_.reserve(players);
+        players_.reserve(players);
+        games_.reserve(2 * records);
+    }
 
     void AddRoster(std::span<const std::string> roster) {
         for (const std::string& entry : roster) {
             const std::string_view name = BaseName(entry);
             if (!name.empty() && entry != std::string_view(&intake::kHostMarker, 1)) {
                 players_[Find(name)].onRoster = true;
-                roster_.insert(std::string(name));
             }
         }
     }
@@ -62,15 +69,15 @@ public:
     }
 
     std::vector<Player> Finish() && {
-        for (Player& player : players_) {
-            for (const Game& game : player.games) {
-                const Points theirs = players_[game.opponent].score.points;
-                player.score.buchholz += theirs;
-                if (game.outcome == Outcome::kWin) {
-                    player.score.sonnebornBerger += theirs;
-                } else if (game.outcome == Outcome::kDraw) {
-                    player.score.sonnebornBerger += theirs.Half();
-                }
+        // The tie-breaks need every player's final points: they wait for the last game.
+        for (const Game& game : games_) {
+            const Points theirs = players_[game.opponent].score.points;
+            PlayerScore& score = players_[game.player].score;
+            score.buchholz += theirs;
+            if (game.outcome == Outcome::kWin) {
+                score.sonnebornBerger += theirs;
+            } else if (game.outcome == Outcome::kDraw) {
+                score.sonnebornBerger += theirs.Half();
             }
         }
         return std::move(players_);
@@ -78,16 +85,20 @@ public:
 
 private:
     std::size_t Find(std::string_view name) {
-        const auto [at, added] = positions_.try_emplace(std::string(name), players_.size());
+        const auto [at, added] = positions_.try_emplace(name, players_.size());
         if (added) {
-            players_.push_back({std::string(name), {}, {}, false});
+            players_.push_back({std::string(name), {}, false});
         }
         return at->second;
     }
 
+    [[nodiscard]] bool OnRoster(std::string_view name) const {
+        const auto at = positions_.find(name);
+        return at != positions_.end() && players_[at->second].onRoster;
+    }
+
     [[nodiscard]] bool OnRoster(const Reading& reading) const {
-        return roster_.contains(reading.host) &&
-               (reading.guest.empty() || roster_.contains(reading.guest));
+        return OnRoster(reading.host) && (reading.guest.empty() || OnRoster(reading.guest));
     }
 
     void Count(const Reading& reading) {
@@ -118,13 +129,13 @@ private:
         score.points += outcome == Outcome::kWin    ? points_.win
                         : outcome == Outcome::kDraw ? points_.draw
                                                     : points_.loss;
-        players_[player].games.push_back({opponent, outcome});
+        games_.push_back({player, opponent, outcome});
     }
 
     PointScheme points_;
     std::vector<Player> players_;
-    std::unordered_map<std::string, std::size_t> positions_;
-    std::unordered_set<std::string> roster_;
+    std::unordered_map<std::string_view, std::size_t> positions_;
+    std::vector<Game> games_;  // both sides of every game with a result
 };
 
 // The order of the standings without the name: the better first.
@@ -169,6 +180,14 @@ Standings ComputeStandings(const History& history,
     Standings standings;
     standings.points = points;
     Table table(points);
+    // Most players are in the roster or play in the first round; a few more grow the table.
+    std::size_t records = 0;
+    for (const EarlierRound& round : history.rounds) {
+        records += round.records.size();
+    }
+    const std::size_t firstRound =
+        history.rounds.empty() ? 0 : history.rounds.front().records.size();
+    table.Reserve(std::max(roster ? roster->size() : 0, 2 * firstRound), records);
     if (roster) {
         table.AddRoster(*roster);
     }

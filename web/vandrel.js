@@ -58,13 +58,16 @@
     // and the seed limit.
     let contract = null;
     // A rejected promise, should the engine not start (no WebAssembly, say).
-    const engine = (async () => {
+    const startEngine = async () => {
         const module = await startVandrelEngine();
         const data = module._vandrel_contract_data();
         contract = JSON.parse(decoder.decode(module.HEAPU8.subarray(data, data + module._vandrel_contract_size())));
         seedBox.max = String(contract.maxSeed);
         return module;
-    })();
+    };
+    let engine = startEngine();
+    // Thrown when the engine's memory has no room for a text the page copies in.
+    const NO_ROOM = new RangeError('no room in the engine');
 
     // The tourney: its rounds in order, each {seed (null when a file did not say), json,
     // text (the pairing lines, LF-ended), drawnFrom (the Players text it was drawn from,
@@ -115,6 +118,9 @@
             for (const input of inputs) {
                 const bytes = typeof input === 'string' ? encoder.encode(input) : input;
                 const address = module._malloc(Math.max(bytes.length, 1));
+                if (address === 0) {
+                    throw NO_ROOM;
+                }
                 addresses.push(address);
                 module.HEAPU8.set(bytes, address);
                 args.push(address, bytes.length);
@@ -132,9 +138,23 @@
         return decoder.decode(module.HEAPU8.subarray(data, data + size));
     }
 
+    // The engine is built without exception handling, which would weigh on the page: it
+    // checks for room before a draw, and should its memory run out all the same, it stops
+    // (a WebAssembly.RuntimeError) and the next call starts a fresh one.
     function drawIn(module, roster, earlier, seed, repeats) {
-        const outcome = withInputs(module, [roster, earlier.join(SEPARATOR)],
-                                   (r, rSize, e, eSize) => module._vandrel_generate(r, rSize, e, eSize, seed, repeats ? 1 : 0));
+        let outcome;
+        try {
+            outcome = withInputs(module, [roster, earlier.join(SEPARATOR)],
+                                 (r, rSize, e, eSize) => module._vandrel_generate(r, rSize, e, eSize, seed, repeats ? 1 : 0));
+        } catch (error) {
+            if (error !== NO_ROOM && !(error instanceof WebAssembly.RuntimeError)) {
+                throw error;
+            }
+            if (error !== NO_ROOM) {
+                engine = startEngine();
+            }
+            return {outcome: contract.outcomes.tooLarge, message: contract.outOfMemory, warning: '', notice: ''};
+        }
         const read = (name) => slot(module, name);
         return {
             outcome,

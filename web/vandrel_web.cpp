@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,7 @@ enum Outcome : int {
     kNoRoundAvoids = 3,  // the message slot says what the best round would repeat
     kUnreadable = 4,     // the file (or an earlier round) holds no rounds: the message says why
     kRefused = 5,        // a rename or a result the tourney cannot take: the message says why
+    kTooLarge = 6,       // the roster is too large for the engine's lists or the memory
 };
 
 // The texts a call leaves for the script, by slot.
@@ -88,7 +90,8 @@ std::string Contract() {
                  "{" + Entry("done", kDone) + ", " + Entry("tooFewNames", kTooFewNames) + ", " +
                      Entry("duplicates", kDuplicates) + ", " +
                      Entry("noRoundAvoids", kNoRoundAvoids) + ", " +
-                     Entry("unreadable", kUnreadable) + ", " + Entry("refused", kRefused) + "}") +
+                     Entry("unreadable", kUnreadable) + ", " + Entry("refused", kRefused) + ", " +
+                     Entry("tooLarge", kTooLarge) + "}") +
            ", " +
            Entry("slots", "{" + Entry("message", kMessage) + ", " + Entry("text", kText) + ", " +
                               Entry("json", kJson) + ", " + Entry("warning", kWarning) + ", " +
@@ -99,6 +102,7 @@ std::string Contract() {
            Entry("formats",
                  "{" + Entry("text", kTextFormat) + ", " + Entry("csv", kCsvFormat) + "}") +
            ", " + Entry("tourneyKind", quoted(kTourneyKind)) + ", " +
+           Entry("outOfMemory", quoted(messages::kOutOfMemory)) + ", " +
            Entry("maxSeed", static_cast<long long>(kMaxSeed)) + "}";
 }
 
@@ -131,6 +135,48 @@ std::string ReadEarlier(std::string_view rounds, History& history) {
         ++number;
     });
     return error;
+}
+
+Outcome OutcomeOf(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::kNone:
+            return kDone;
+        case Refusal::kTooFewNames:
+            return kTooFewNames;
+        case Refusal::kDuplicates:
+            return kDuplicates;
+        case Refusal::kNoRoundAvoids:
+            return kNoRoundAvoids;
+        case Refusal::kNoResults:
+            return kRefused;
+        case Refusal::kTooLarge:
+        case Refusal::kOutOfMemory:
+            return kTooLarge;
+    }
+    return kTooLarge;
+}
+
+// The module is built without exception handling, which would weigh on the page: an
+// allocation that fails stops it. So a draw first asks the allocator, which answers with
+// null rather than stopping, for one block as large as the most the draw holds at once:
+// the roster's lists and index, the round, and its text and json, each grown by doubling,
+// with a margin. Should the estimate fall short, the module stops and the page starts a
+// fresh one (web/vandrel.js); -fexceptions would cost the packed module 12 KB (+13%).
+constexpr std::size_t kDrawBytesPerRosterByte = 8;
+constexpr std::size_t kDrawBytesPerLine = 192;
+constexpr std::size_t kDrawBytesPerEarlierByte = 4;
+
+bool RoomToDraw(std::string_view roster, std::string_view earlierRounds) {
+    const auto lines = static_cast<std::size_t>(std::count(roster.begin(), roster.end(), '\n')) + 1;
+    const std::uint64_t bytes = std::uint64_t{roster.size()} * kDrawBytesPerRosterByte +
+                                std::uint64_t{lines} * kDrawBytesPerLine +
+                                std::uint64_t{earlierRounds.size()} * kDrawBytesPerEarlierByte;
+    if (bytes > SIZE_MAX / 2) {
+        return false;
+    }
+    void* block = std::malloc(static_cast<std::size_t>(bytes));
+    std::free(block);
+    return block != nullptr;
 }
 
 // The info fields, NUL-separated: the name, the points, and from, to, round per rename.
@@ -168,6 +214,10 @@ TourneyInfo ParseInfo(std::string_view text) {
 Outcome GenerateRound(std::string_view roster, std::string_view earlierRounds, std::uint32_t seed,
                       bool allowRepeats) {
     slots = {};
+    if (!RoomToDraw(roster, earlierRounds)) {
+        slots[kMessage] = messages::kOutOfMemory;
+        return kTooLarge;
+    }
     History history;
     if (std::string error = ReadEarlier(earlierRounds, history); !error.empty()) {
         slots[kMessage] = std::move(error);
@@ -177,18 +227,9 @@ Outcome GenerateRound(std::string_view roster, std::string_view earlierRounds, s
         TextLines(roster), [seed] { return seed; }, Earlier{&history, allowRepeats});
     slots[kWarning] = generated.warning;
     slots[kNotice] = generated.notice;
-    switch (generated.refusal) {
-        case Refusal::kNone:
-            break;
-        case Refusal::kTooFewNames:
-            slots[kMessage] = generated.message.text;
-            return kTooFewNames;
-        case Refusal::kDuplicates:
-            slots[kMessage] = generated.message.text;
-            return kDuplicates;
-        case Refusal::kNoRoundAvoids:
-            slots[kMessage] = generated.message.text;
-            return kNoRoundAvoids;
+    if (generated.refusal != Refusal::kNone) {
+        slots[kMessage] = generated.message.text;
+        return OutcomeOf(generated.refusal);
     }
     slots[kText] = Written(Format::kText, generated.pairings);
     slots[kJson] = Written(Format::kJson, generated.pairings);

@@ -300,7 +300,12 @@ INSTANTIATE_TEST_SUITE_P(
         Usage{{"-o"}, "option '-o' needs a value"},
         Usage{{"-o", "a", "--output", "b"}, "option '--output' given more than once"},
         Usage{{"--output="}, "option '--output' needs a file name"},
-        Usage{{"--avoid"}, "option '--avoid' needs a value"}));
+        Usage{{"--avoid"}, "option '--avoid' needs a value"},
+        Usage{{"--pair-by", "points"}, "invalid pairing 'points': expected random or score"},
+        Usage{{"--pair-by=Score"}, "invalid pairing 'Score': expected random or score"},
+        Usage{{"--pair-by", "score", "--pair-by", "random"},
+              "option '--pair-by' given more than once"},
+        Usage{{"--pair-by"}, "option '--pair-by' needs a value"}));
 
 }  // namespace
 }  // namespace vandrel::testing

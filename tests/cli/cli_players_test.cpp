@@ -17,7 +17,8 @@ TEST_P(FewerThanTwoPlayers, AreRefusedAsFewerThanTwoLinesAre) {
         EXPECT_EQ(o.exit, 1) << format;
         EXPECT_EQ(o.out, "") << format;
         EXPECT_EQ(o.err,
-                  "vandrel-cli: It looks like you forgot to enter at least two names! Please try again.\n")
+                  "vandrel-cli: It looks like you forgot to enter at least two names! Please try "
+                  "again.\n")
             << format;
     }
 }
@@ -35,9 +36,9 @@ INSTANTIATE_TEST_SUITE_P(Cli, FewerThanTwoPlayers, ::testing::ValuesIn(kTooFewPl
 TEST(FewerThanTwoPlayers, DuplicatesComeFirst) {
     const CliOutcome o = RunCli({}, "Ann\nAnn*\n");
     EXPECT_EQ(o.exit, 1);
-    EXPECT_EQ(
-        o.err,
-        "vandrel-cli: Whoops! It seems like you have accidentally added some duplicate players:\n\nAnn\n");
+    EXPECT_EQ(o.err,
+              "vandrel-cli: Whoops! It seems like you have accidentally added some duplicate "
+              "players:\n\nAnn\n");
 }
 
 }  // namespace

@@ -93,6 +93,40 @@ INSTANTIATE_TEST_SUITE_P(
                                 {0, 4, 2, 2, 4, 0, 6}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The README's tourney of eleven: the same seed gives the same bytes from every build of
+// vandrel-cli (these tests run vandrel-cli.exe too).
+TEST(PairByScore, GivesTheSameBytesForTheSameSeed) {
+    const std::string players =
+        "Anna\nBob*\nCleo\nDan*\nEve\nFinn\nGreta*\nHal\nInes\nJonas*\nKira\n";
+    const std::string round1 = WriteFile(
+        "readme_r1.csv",
+        "host,guest,needs_host,result\r\nFinn,Greta,false,host\r\nInes,Bob,false,guest\r\n"
+        "Eve,Dan,false,draw\r\nKira,Jonas,false,host\r\nCleo,Anna,false,guest\r\nHal,,false,\r\n");
+    const std::string round2 = WriteFile(
+        "readme_r2.csv",
+        "host,guest,needs_host,result\r\nKira,Bob,false,guest\r\nHal,Finn,false,host\r\n"
+        "Anna,Dan,false,host\r\nCleo,Greta,false,draw\r\nInes,Jonas,false,host\r\nEve,,false,\r\n");
+    struct Golden {
+        std::vector<std::string> arguments;
+        std::string out;
+    };
+    const Golden goldens[] = {
+        {{"--seed", "4", "--avoid", round1},
+         "Kira vs. Bob\nHal vs. Finn\nAnna vs. Dan\nCleo vs. Greta\nInes vs. Jonas\n"
+         "Eve gets a free round.\n"},
+        {{"--seed", "5", "--avoid", round1, "--avoid", round2},
+         "Hal vs. Bob\nAnna vs. Eve\nFinn vs. Kira\nInes vs. Greta\nCleo vs. Dan\n"
+         "Jonas gets a free round.\n"},
+    };
+    for (const Golden& golden : goldens) {
+        std::vector<std::string> arguments = {"--pair-by", "score"};
+        arguments.insert(arguments.end(), golden.arguments.begin(), golden.arguments.end());
+        const CliOutcome o = RunCli(arguments, players);
+        EXPECT_EQ(o.exit, 0) << o.err;
+        EXPECT_EQ(o.out, golden.out);
+    }
+}
+
 // A round by score needs the result of every pair of the latest round: the pairs without
 // one are named, five at most, and the earlier rounds' results do not stand in for them.
 TEST(PairByScore, IsRefusedWhilePairsOfTheLatestRoundHaveNoResult) {
@@ -140,31 +174,13 @@ TEST(PairByScore, IsRefusedWhilePairsOfTheLatestRoundHaveNoResult) {
     }
 }
 
-// Round 1 is the engine's draw whatever the pairing asked for; a way of pairing that is
-// not one, or given twice, is a usage error.
-TEST(PairByScore, LeavesRound1ToTheDrawAndRefusesUsageErrors) {
+// Round 1 is the engine's draw whatever the pairing asked for. (--pair-by's usage errors
+// are among the others, in cli_format_test.cpp.)
+TEST(PairByScore, LeavesRound1ToTheDraw) {
     const CliOutcome random = RunCli({"--seed", "42"}, kRoster);
     const CliOutcome byScore = RunCli({"--seed", "42", "--pair-by", "score"}, kRoster);
     EXPECT_EQ(byScore.exit, 0);
     EXPECT_EQ(byScore.out, random.out);
-
-    struct Usage {
-        std::vector<std::string> arguments;
-        std::string error;
-    };
-    const Usage usages[] = {
-        {{"--pair-by", "points"}, "invalid pairing 'points': expected random or score"},
-        {{"--pair-by=Score"}, "invalid pairing 'Score': expected random or score"},
-        {{"--pair-by", "score", "--pair-by", "random"}, "option '--pair-by' given more than once"},
-        {{"--pair-by"}, "option '--pair-by' needs a value"},
-    };
-    for (const Usage& usage : usages) {
-        const CliOutcome refused = RunCli(usage.arguments, kRoster);
-        EXPECT_EQ(refused.exit, 2);
-        EXPECT_EQ(refused.out, "");
-        EXPECT_EQ(refused.err, "vandrel-cli: " + usage.error +
-                                   "\nTry 'vandrel-cli --help' for more information.\n");
-    }
 }
 
 }  // namespace

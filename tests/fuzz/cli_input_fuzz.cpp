@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app.h"
+#include "cli/app.h"
 #include "line_splitter.h"
 #include "reference_engine.h"
 #include "utf8.h"

@@ -17,30 +17,12 @@
 
 #include "matching.h"
 #include "past.h"
+#include "round_json.h"
 
 namespace vandrel::tourney {
 namespace {
 
-std::string RoundJson(const NextRoundResult& result, bool allowRepeats) {
-    std::ostringstream out;
-    out << "{\"allow_repeats\":" << (allowRepeats ? "true" : "false")
-        << ",\"found\":" << (result.found ? "true" : "false") << ",\"pairs\":[";
-    const Round& round = result.round;
-    for (std::size_t i = 0; i < round.pairs.size(); ++i) {
-        const RoundPair& pair = round.pairs[i];
-        out << (i == 0 ? "" : ",") << "[" << pair.host << "," << pair.guest << ","
-            << (pair.needsHost ? "true" : "false") << "]";
-    }
-    out << "],\"free\":";
-    if (round.freeRound) {
-        out << *round.freeRound;
-    } else {
-        out << "null";
-    }
-    out << ",\"repeated_pairs\":" << round.repeatedPairs
-        << ",\"repeated_free_rounds\":" << round.repeatedFreeRounds << "}";
-    return out.str();
-}
+using testing::RoundJson;
 
 EarlierRound AsHistory(const Round& round, const std::vector<std::string>& names) {
     EarlierRound earlier;

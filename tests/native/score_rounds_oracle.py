@@ -3,9 +3,12 @@
 independently with networkx.
 
 Usage: score_rounds_oracle.py DRIVER
+       score_rounds_oracle.py --cli VANDREL_CLI
 
 Tourneys of 6 to 40 players, several mixes of hosts, odd and even counts, random results,
-played by DRIVER. Every round must keep the rules: everyone once, the host named first, the
+played by DRIVER at the matching layer, or with --cli by vandrel-cli from csv rounds whose
+results are filled in here: the standings (points, then Buchholz, Sonneborn-Berger and wins
+for the places) are then worked out here too, under the usual points and others. Every round must keep the rules: everyone once, the host named first, the
 fewest pairs that need a host, no pair that met before, the free round to someone due. Its
 score differences (largest first, then how many pairs have each) and then the place of the
 player who sits out must be the best there is: networkx's weighted matching finds that best
@@ -15,9 +18,12 @@ least a round without repeats can have, and the round then played with repeats m
 as few pairs as can be.
 """
 import json
+import os
 import random
+import re
 import subprocess
 import sys
+import tempfile
 
 import networkx as nx
 
@@ -189,8 +195,8 @@ def check_refusal(field, refusal, played, what):
         fail(f"{what}: {repeats} repeated pairs, networkx needs {fewest[1][0]}")
 
 
-def tourneys(rng):
-    for n in [6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 20, 23, 26, 31, 34, 40]:
+def tourneys(rng, sizes=(6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 20, 23, 26, 31, 34, 40)):
+    for n in sizes:
         for share in [1.0, 0.66, 0.5, 0.34, 0.15]:
             hosts = round(n * share)
             kinds = ["h"] * hosts + ["n"] * (n - hosts)
@@ -198,7 +204,139 @@ def tourneys(rng):
             yield "".join(kinds), rng.randint(0, 10**6), min(n - 1, 9)
 
 
+class CliTourney:
+    """A tourney played with vandrel-cli in `folder`: the players p0, p1, ..., a '*' on those
+    who cannot host; every round a csv file whose results are filled in here."""
+
+    SCHEMES = {"1,0.5,0,1": (4, 2, 0, 4), "3,1,0,3": (12, 4, 0, 12), "2,1,0,0": (8, 4, 0, 0)}
+
+    def __init__(self, cli, folder, kinds, points, rng):
+        self.cli, self.folder, self.kinds, self.points, self.rng = cli, folder, kinds, points, rng
+        self.names = [f"p{i}" for i in range(len(kinds))]
+        self.roster = os.path.join(folder, "players.txt")
+        with open(self.roster, "w") as out:
+            out.writelines(f"p{i}{'' if k == 'h' else '*'}\n" for i, k in enumerate(kinds))
+        self.rounds = []  # per round: [(host, guest, result)], the free round or None
+
+    def run(self, seed, *extra):
+        arguments = [self.cli, "--seed", str(seed), "--pair-by", "score", "--format", "csv",
+                     "--points", self.points, *extra]
+        for k in range(len(self.rounds)):
+            arguments += ["--avoid", os.path.join(self.folder, f"r{k + 1}.csv")]
+        return subprocess.run(arguments + [self.roster], capture_output=True, text=True)
+
+    def read(self, csv):
+        """The round as the oracle's answers: pairs [host, guest, needs a host], the free
+        round, by position."""
+        pairs, free = [], None
+        for record in csv.splitlines()[1:]:
+            host, guest, needs, _ = record.split(",")
+            if guest:
+                pairs.append([int(host[1:]), int(guest[1:]), needs == "true"])
+            else:
+                free = int(host[1:])
+        return {"pairs": pairs, "free": free}
+
+    def play(self, answer):
+        """Fills in a result for every pair and writes the round's csv, as an organiser would."""
+        played = [(h, g, self.rng.choice(["host", "guest", "draw"])) for h, g, _ in answer["pairs"]]
+        self.rounds.append((played, answer["free"]))
+        lines = ["host,guest,needs_host,result"]
+        lines += [f"p{h},p{g},{str(n).lower()},{r}"
+                  for (h, g, n), (_, _, r) in zip(answer["pairs"], played)]
+        if answer["free"] is not None:
+            lines.append(f"p{answer['free']},,false,")
+        path = os.path.join(self.folder, f"r{len(self.rounds)}.csv")
+        with open(path, "w", newline="") as out:
+            out.write("\r\n".join(lines) + "\r\n")
+
+    def state(self):
+        """What the round by score is made from, worked out from the results: points (in
+        quarters), places by points, Buchholz, Sonneborn-Berger and wins, free rounds, met."""
+        win, draw, loss, free_round = self.SCHEMES[self.points]
+        n = len(self.kinds)
+        points, wins, free = [0] * n, [0] * n, [0] * n
+        games = [[] for _ in range(n)]  # (opponent, earned: "win", "draw" or "loss")
+        met = [set() for _ in range(n)]
+        for played, sat_out in self.rounds:
+            for h, g, result in played:
+                met[h].add(g)
+                met[g].add(h)
+                outcome = {"host": ("win", "loss"), "guest": ("loss", "win"),
+                           "draw": ("draw", "draw")}[result]
+                for player, opponent, earned in ((h, g, outcome[0]), (g, h, outcome[1])):
+                    points[player] += {"win": win, "draw": draw, "loss": loss}[earned]
+                    wins[player] += earned == "win"
+                    games[player].append((opponent, earned))
+            if sat_out is not None:
+                points[sat_out] += free_round
+                free[sat_out] += 1
+        key = []
+        for v in range(n):
+            buchholz = sum(points[o] for o, _ in games[v])
+            berger = sum(points[o] if e == "win" else points[o] // 2 if e == "draw" else 0
+                         for o, e in games[v])
+            key.append((points[v], buchholz, berger, wins[v]))
+        ordered = sorted(key, reverse=True)
+        places = [ordered.index(k) for k in key]
+        return {"points": points, "places": places, "free_rounds": free,
+                "met": [sorted(m) for m in met]}
+
+
+def refusal_of(message):
+    """The oracle's refusal from vandrel-cli's message: how many more pairs that need a host
+    --allow-need-host would take, or None."""
+    more = re.search(r"one with (\d+) more pairs? that need a host", message)
+    return {"extra_need_host": int(more.group(1)) if more else None}
+
+
+def repeats_of(notice):
+    """The repeated pairs a round taken with --allow-repeats says it has."""
+    said = re.search(r"this one repeats (\d+) pairs?", notice)
+    return int(said.group(1)) if said else 0
+
+
+def main_cli(cli):
+    rng = random.Random(20261217)
+    rounds = refusals = 0
+    with tempfile.TemporaryDirectory() as folder:
+        for number, (kinds, seed, count) in enumerate(
+                tourneys(rng, sizes=(6, 7, 9, 10, 13, 16, 21, 26, 33, 40))):
+            points = list(CliTourney.SCHEMES)[number % len(CliTourney.SCHEMES)]
+            tourney_folder = os.path.join(folder, str(number))
+            os.mkdir(tourney_folder)
+            tourney = CliTourney(cli, tourney_folder, kinds, points, rng)
+            first = tourney.run(seed)
+            if first.returncode != 0:
+                fail(f"{kinds}: round 1 refused: {first.stderr}")
+                continue
+            tourney.play(tourney.read(first.stdout))
+            for r in range(1, count):
+                field = Field(kinds, tourney.state())
+                what = f"{kinds} points {points} seed {seed} round {r + 1}"
+                out = tourney.run(seed + r)
+                rounds += 1
+                if out.returncode == 0:
+                    answer = tourney.read(out.stdout)
+                    check_found(field, answer, what)
+                elif out.returncode == 1 and "no draw avoids" in out.stderr:
+                    refusals += 1
+                    out = tourney.run(seed + r, "--allow-repeats")
+                    answer = tourney.read(out.stdout)
+                    answer["repeated_pairs"] = repeats_of(out.stderr)
+                    check_refusal(field, refusal_of(tourney.run(seed + r).stderr), answer, what)
+                else:
+                    fail(f"{what}: exit {out.returncode}: {out.stderr}")
+                    break
+                tourney.play(answer)
+    print(f"{rounds} rounds by score through vandrel-cli checked, {refusals} refusals; "
+          f"{len(failures)} failures")
+    return 1 if failures else 0
+
+
 def main():
+    if sys.argv[1] == "--cli":
+        return main_cli(sys.argv[2])
     driver = sys.argv[1]
     rng = random.Random(20261215)
     rounds = refusals = 0

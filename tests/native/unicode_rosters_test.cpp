@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app.h"
+#include "cli/app.h"
 #include "unicode_rosters.h"
 
 namespace {

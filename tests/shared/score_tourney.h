@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "random.h"
+#include "round_json.h"
 #include "rounds.h"
 
 // A tourney played by score at the matching layer, for the score oracle's driver and the
 // benchmarks: a first round in roster order, then results drawn from a seed (the host wins,
 // the guest wins, a draw: 2, 0 and 1 half-points; a free round 2), places by points alone.
 namespace vandrel::pairing {
+
+using testing::RoundJson;
 
 class ScoreTourney {
 public:
@@ -128,35 +131,6 @@ inline std::string StateJson(const ScoreTourney& tourney, const Scores& scores) 
     return "{\"points\":" + JsonList(scores.points) + ",\"places\":" + JsonList(scores.places) +
            ",\"balances\":" + JsonList(balances) + ",\"free_rounds\":" + JsonList(freeRounds) +
            ",\"met\":" + JsonList(met) + "}";
-}
-
-// A round as one JSON object: pairs [host, guest, needs a host], the free round, what it
-// repeats, and how many more pairs would need a host to repeat nothing.
-inline std::string RoundJson(const NextRoundResult& result, bool allowRepeats) {
-    std::ostringstream out;
-    out << "{\"allow_repeats\":" << (allowRepeats ? "true" : "false")
-        << ",\"found\":" << (result.found ? "true" : "false") << ",\"pairs\":[";
-    const Round& round = result.round;
-    for (std::size_t i = 0; i < round.pairs.size(); ++i) {
-        const RoundPair& pair = round.pairs[i];
-        out << (i == 0 ? "" : ",") << "[" << pair.host << "," << pair.guest << ","
-            << (pair.needsHost ? "true" : "false") << "]";
-    }
-    out << "],\"free\":";
-    if (round.freeRound) {
-        out << *round.freeRound;
-    } else {
-        out << "null";
-    }
-    out << ",\"repeated_pairs\":" << round.repeatedPairs
-        << ",\"repeated_free_rounds\":" << round.repeatedFreeRounds << ",\"extra_need_host\":";
-    if (result.extraNeedHost) {
-        out << *result.extraNeedHost;
-    } else {
-        out << "null";
-    }
-    out << "}";
-    return out.str();
 }
 
 }  // namespace vandrel::pairing

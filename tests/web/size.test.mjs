@@ -3,7 +3,7 @@
 // is measured in bench/web/, not here.
 import {expect, test} from '@playwright/test';
 
-import {generatedRoster, openPage, runCli} from './vandrel.mjs';
+import {generatedRoster, openPage, pasteRoster, runCli} from './vandrel.mjs';
 
 const COUNT = 100_000;
 const SEED = 271828;
@@ -18,10 +18,7 @@ test('100,000 names pasted in are paired', async ({page, context}) => {
     expect(cli.status, cli.stderr).toBe(0);
 
     const ui = await openPage(page);
-    await page.evaluate((text) => navigator.clipboard.writeText(text), names);
-    await ui.players.focus();
-    await page.keyboard.press('ControlOrMeta+V');
-    await expect.poll(() => ui.players.inputValue().then((value) => value.length), slow).toBe(names.length);
+    await pasteRoster(page, ui, names, slow.timeout);
     await ui.seed.fill(String(SEED));
     await ui.generate.click();
     await expect(ui.seedUsed).toContainText(`Round 1, seed ${SEED}.`, slow);

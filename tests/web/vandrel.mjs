@@ -108,6 +108,16 @@ export async function generate(ui, roster, seed = '') {
     await ui.generate.click();
 }
 
+// Pastes a long roster into Players through the clipboard (the context must grant
+// clipboard-read and clipboard-write), far faster than typing it; waits, up to `timeout`
+// ms, until the box holds it all.
+export async function pasteRoster(page, ui, roster, timeout) {
+    await page.evaluate((text) => navigator.clipboard.writeText(text), roster);
+    await ui.players.focus();
+    await page.keyboard.press('ControlOrMeta+V');
+    await expect.poll(() => ui.players.inputValue().then((value) => value.length), {timeout}).toBe(roster.length);
+}
+
 // As generate, when rounds are shown already: agrees to start over in the page's dialog.
 export async function generateAgain(ui, roster, seed = '') {
     await generate(ui, roster, seed);

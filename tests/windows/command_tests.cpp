@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "block_limit.h"
 #include "dialog_driver.h"
 #include "fake_system_services.h"
 #include "resource.h"
@@ -36,6 +37,7 @@ constexpr wchar_t kRosterPairsWide[] =
 constexpr wchar_t kTooFewNames[] =
     L"It looks like you forgot to enter at least two names! Please try again.";
 constexpr wchar_t kGenerateFirst[] = L"Please generate the pairings first!";
+constexpr wchar_t kOutOfMemory[] = L"The roster is too large for this device's memory.";
 constexpr wchar_t kDuplicatesHeading[] =
     L"Whoops! It seems like you have accidentally added some duplicate players: \r\n\r\n";
 
@@ -462,6 +464,25 @@ TEST_F(CommandTest, ABigPasteIsTakenWholeAndEveryPlayerDrawn) {
     std::sort(drawn.begin(), drawn.end());
     std::sort(names.begin(), names.end());
     EXPECT_TRUE(drawn == names) << "the players drawn are not the players pasted";
+}
+
+// A roster too large for the memory, here a heap that gives no block over 16 KiB: the
+// refusal is shown as any other, and a roster that fits is drawn after it.
+TEST_F(CommandTest, ARosterTooLargeForTheMemoryIsRefusedAndTheNextOneDrawn) {
+    std::wstring roster;
+    for (int i = 0; i < 2000; ++i) {
+        roster += L"Player " + std::to_wstring(i) + L"\r\n";
+    }
+    RunMainDialog([&](DialogScript& script) {
+        script.SetText(IDC_INPUT_BOX, roster);
+        const vandrel::testing::BlockLimit limit(std::size_t{16} << 10);
+        Press(script, IDC_GENERATE, L"Error", kOutOfMemory);
+        EXPECT_EQ(script.ItemText(IDC_OUTPUT_BOX), L"");
+        script.SetText(IDC_INPUT_BOX, kRoster);
+        Press(script, IDC_GENERATE);
+        EXPECT_EQ(script.ItemText(IDC_OUTPUT_BOX), kRosterPairsWide);
+    });
+    EXPECT_EQ(Stored(), kRosterPairs);
 }
 
 TEST_F(CommandTest, GenerateNeverChangesTheInputBox) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app.h"
 #include "dialog.h"
 #include "dialog_driver.h"
 #include "edit.h"
+#include "framework/app.h"
 #include "framework_test_ids.h"
 
 using vandrel::testing::DialogDriver;
