@@ -224,7 +224,7 @@ void DrawLaterRound(Generated& generated, std::uint32_t seed, const Earlier& ear
     if (!next.found) {
         Refuse(generated, Refusal::kNoRoundAvoids,
                {"No round", messages::NoRoundAvoids(round.repeatedPairs, round.repeatedFreeRounds,
-                                                    next.extraNeedHost)});
+                                                    next.extraNeedHost, earlier.waysOut)});
     } else {
         generated.pairings = Pairings(std::move(matches), free, seed, players.size());
         if (earlier.allowNeedHost && next.extraNeedHost.has_value()) {

@@ -57,6 +57,8 @@ struct Earlier {
     PairBy pairBy = PairBy::kRandom;
     // By score: what the results of the earlier rounds earn, for the standings.
     PointScheme points;
+    // What the refusal calls the two ways out.
+    messages::WaysOut waysOut = messages::kOptionWaysOut;
 };
 
 enum class Refusal {

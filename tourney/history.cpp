@@ -509,7 +509,13 @@ std::optional<std::size_t> RoundNumber(const Json* value) {
         value->text.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
     }
-    return static_cast<std::size_t>(std::stoul(value->text));
+    // Read digit by digit: std::stoul would bring its error path (a formatted message) into
+    // the page's module for digits that were checked above.
+    std::size_t number = 0;
+    for (const char digit : value->text) {
+        number = number * 10 + static_cast<std::size_t>(digit - '0');
+    }
+    return number;
 }
 
 std::string ReadRenames(const Json& renames, std::vector<Rename>& read) {

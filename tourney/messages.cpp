@@ -71,15 +71,17 @@ Message ClipboardRefused() { return {kErrorCaption, std::string(kClipboardRefuse
 Message About() { return {kAboutCaption, std::string(kAbout)}; }
 
 std::string NoRoundAvoids(std::size_t repeatedPairs, std::size_t repeatedFreeRounds,
-                          std::optional<std::size_t> extraNeedHost) {
+                          std::optional<std::size_t> extraNeedHost, const WaysOut& ways) {
     std::string text =
         "no draw avoids every earlier pairing and free round: the best draw would repeat " +
-        Repeats(repeatedPairs, repeatedFreeRounds) + " (--allow-repeats takes it); ";
+        Repeats(repeatedPairs, repeatedFreeRounds) + " (" + std::string(ways.repeats) +
+        " takes it); ";
     if (extraNeedHost.has_value()) {
         text += "one with " + Count(*extraNeedHost, "more pair", "more pairs") +
-                " that need a host repeats nothing (--allow-need-host takes it)";
+                " that need a host repeats nothing (" + std::string(ways.needHost) + " takes it)";
     } else {
-        text += "pairs that need a host would not avoid every repeat either (--allow-need-host)";
+        text += "pairs that need a host would not avoid every repeat either (" +
+                std::string(ways.needHost) + ")";
     }
     return text;
 }

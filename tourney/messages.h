@@ -61,11 +61,21 @@ Message NoMemoryForClipboard();
 Message ClipboardRefused();
 Message About();
 
-// No later round avoids every earlier pairing and free round: the two ways out and what
-// each costs, what the best round would repeat and how many more pairs would need a host in
-// the best round that repeats nothing (absent: there is none).
+// What a front end calls the two ways out of a refused later round: the command line's
+// options, the page's boxes.
+struct WaysOut {
+    std::string_view repeats;
+    std::string_view needHost;
+};
+inline constexpr WaysOut kOptionWaysOut{"--allow-repeats", "--allow-need-host"};
+inline constexpr WaysOut kPageWaysOut{"Allow repeats", "Allow pairs that need a host"};
+
+// No later round avoids every earlier pairing and free round: the two ways out, as `ways`
+// names them, and what each costs, what the best round would repeat and how many more
+// pairs would need a host in the best round that repeats nothing (absent: there is none).
 std::string NoRoundAvoids(std::size_t repeatedPairs, std::size_t repeatedFreeRounds,
-                          std::optional<std::size_t> extraNeedHost);
+                          std::optional<std::size_t> extraNeedHost,
+                          const WaysOut& ways = kOptionWaysOut);
 // A round taken with repeats, which the organiser allowed.
 std::string RoundRepeats(std::size_t repeatedPairs, std::size_t repeatedFreeRounds);
 // A round taken with more pairs that need a host than the roster needs, which the organiser

@@ -1,27 +1,24 @@
 // Starts the engine from vandrelEngineModule, the WebAssembly module gzipped and written in
-// 85 digits (pack_engine.py), read back and inflated by the browser rather than fetched: a
+// 93 digits (pack_engine.py), read back and inflated by the browser rather than fetched: a
 // page opened from disk may fetch nothing. Returns a promise of the engine, rejected should
 // it not start (no WebAssembly, say).
 function startVandrelEngine() {
-    // The digits are the characters from '#' to 'y' but the quote and the backslash; five
-    // make four bytes, and a last group of n + 1 digits n bytes.
+    // The digits are the printable ASCII characters but the quote and the backslash; every
+    // 16 make 13 bytes, of which the first vandrelEngineBytes are the gzip.
     function moduleBytes() {
         const digits = vandrelEngineModule;
-        const bytes = new Uint8Array(digits.length - Math.ceil(digits.length / 5));
-        const digit = (k) => {
-            const code = k < digits.length ? digits.charCodeAt(k) : 121;
-            return code - 35 - (code > 39) - (code > 92);
-        };
-        for (let k = 0, at = 0; k < digits.length; k += 5) {
-            let value = 0;
-            for (let d = 0; d < 5; ++d) {
-                value = value * 85 + digit(k + d);
+        const bytes = new Uint8Array(digits.length / 16 * 13);
+        for (let k = 0, at = 0; k < digits.length; k += 16, at += 13) {
+            let value = 0n;
+            for (let d = k; d < k + 16; ++d) {
+                const code = digits.charCodeAt(d);
+                value = value * 93n + BigInt(code - 32 - (code > 39) - (code > 92));
             }
-            for (let shift = 24; shift >= 0 && at < bytes.length; shift -= 8) {
-                bytes[at++] = value >>> shift & 255;
+            for (let b = at + 12; b >= at; --b, value >>= 8n) {
+                bytes[b] = Number(value & 255n);
             }
         }
-        return bytes;
+        return bytes.subarray(0, vandrelEngineBytes);
     }
     async function inflated() {
         const stream = new Blob([moduleBytes()]).stream().pipeThrough(new DecompressionStream('gzip'));

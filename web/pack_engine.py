@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
 """Packs the engine for the page: Emscripten's glue, the WebAssembly module gzipped and
-written in 85 digits, and startVandrelEngine (engine_start.js), in one minified script that
+written in 93 digits, and startVandrelEngine (engine_start.js), in one minified script that
 works from disk.
 
 The page cannot fetch a .wasm file beside it when opened from disk, so the module travels
 inside a script. Gzipped first, it takes well under half its bytes. Zopfli writes that gzip
 about 5 % smaller than zlib's best, with the same bytes on every build (no time in its
-header). Four bytes are then written as five digits of the 85 printable ASCII characters
-from '#' to 'y' but the quote and the backslash (a last group of n bytes as n + 1 digits,
-as Ascii85 does): 6 % fewer characters than base64. startVandrelEngine reads the digits
-back and inflates the module with the browser's DecompressionStream. Terser minifies the
-glue and the starter; it leaves the digits as they are.
+header). Every 13 bytes, zeros after the last, are then written as 16 digits of the 93
+printable ASCII characters but the quote and the backslash: 8 % fewer characters than
+base64. startVandrelEngine reads the digits back and inflates the module with the
+browser's DecompressionStream. Terser minifies the glue and the starter; it leaves the
+digits as they are.
 
 Usage: pack_engine.py GLUE.js MODULE.wasm START.js OUT.js
 """
@@ -18,21 +18,23 @@ import os
 import subprocess
 import sys
 
-DIGITS = "".join(chr(c) for c in range(ord("#"), ord("y") + 1) if chr(c) not in "'\\")
-assert len(DIGITS) == 85
+DIGITS = "".join(chr(c) for c in range(ord(" "), ord("~") + 1) if chr(c) not in "'\\")
+GROUP_BYTES = 13
+GROUP_DIGITS = 16
+assert len(DIGITS) == 93 and len(DIGITS) ** GROUP_DIGITS >= 256 ** GROUP_BYTES
 
 
 def in_digits(data):
-    """The bytes as digits of DIGITS, five for every four bytes, the most significant first."""
+    """The bytes as digits of DIGITS, the most significant first, a group at a time."""
     out = []
-    for start in range(0, len(data), 4):
-        group = data[start:start + 4]
-        value = int.from_bytes(group + b"\0" * (4 - len(group)), "big")
+    for start in range(0, len(data), GROUP_BYTES):
+        group = data[start:start + GROUP_BYTES]
+        value = int.from_bytes(group + bytes(GROUP_BYTES - len(group)), "big")
         digits = []
-        for _ in range(5):
-            value, digit = divmod(value, 85)
+        for _ in range(GROUP_DIGITS):
+            value, digit = divmod(value, len(DIGITS))
             digits.append(DIGITS[digit])
-        out.append("".join(reversed(digits))[:len(group) + 1])
+        out.append("".join(reversed(digits)))
     return "".join(out)
 
 
@@ -50,4 +52,5 @@ with open(start_path, encoding="utf-8") as start_file:
     start = start_file.read()
 with open(out_path, "w", encoding="utf-8", newline="\n") as out:
     out.write(minified(glue + "\n" + start).rstrip("\n") + "\n")
-    out.write("var vandrelEngineModule = '" + in_digits(packed) + "';\n")
+    out.write("var vandrelEngineModule = '" + in_digits(packed) + "', vandrelEngineBytes = " +
+              str(len(packed)) + ";\n")

@@ -20,6 +20,8 @@
     // The Pairings box shows this many lines of a bigger round until asked for all: laying
     // out 50,000 lines takes the browser seconds.
     const SHOWN_LINES = 2000;
+    // The Standings table shows this many players of a bigger tourney.
+    const SHOWN_STANDINGS = 1000;
     // A roster this long (about 2,000 names) takes the engine long enough that the page
     // first shows it is working.
     const SLOW_ROSTER = 40_000;
@@ -29,7 +31,6 @@
     const badSeed = (maxSeed) => `The seed must be a whole number from 0 to ${maxSeed}. Clear it for a random draw.`;
     const COPY_REFUSED =
         'The browser did not let Vandrel use the clipboard. Select the pairings and copy them yourself.';
-    const ALLOW_REPEATS_HINT = 'Tick Allow repeats to take the round with the fewest rematches.';
     const STORAGE_REFUSED =
         'The browser did not let Vandrel keep this tourney (its storage is full or turned off), so a reload ' +
         'loses it. Save tourney keeps it in a file.';
@@ -51,18 +52,32 @@
     const redoButton = byId('redo');
     const undoneNote = byId('undone-note');
     const drawButtons = [byId('generate'), byId('next-round')];
+    const tourneyName = byId('tourney-name');
+    const allowNeedHost = byId('allow-need-host');
+    const resultsSection = byId('results-section');
+    const resultsRound = byId('results-round');
+    const resultList = byId('results');
+    const showResults = byId('show-results');
+    const standingsSection = byId('standings-section');
+    const standingsBody = byId('standings').tBodies[0];
+    const standingsNote = byId('standings-note');
+    const printTitle = byId('print-title');
+    const PAGE_TITLE = document.title;
 
     const encoder = new TextEncoder();
     const decoder = new TextDecoder();
-    // What the engine tells the page before any call: its outcomes, result slots, formats
-    // and the seed limit.
+    // What the engine tells the page before any call: its outcomes, result slots, formats,
+    // draw options and the seed limit.
     let contract = null;
+    // The engine once it started, for what the page shows as it changes (the standings).
+    let loaded = null;
     // A rejected promise, should the engine not start (no WebAssembly, say).
     const startEngine = async () => {
         const module = await startVandrelEngine();
         const data = module._vandrel_contract_data();
         contract = JSON.parse(decoder.decode(module.HEAPU8.subarray(data, data + module._vandrel_contract_size())));
         seedBox.max = String(contract.maxSeed);
+        loaded = module;
         return module;
     };
     let engine = startEngine();
@@ -78,6 +93,10 @@
     // each. The engine reads and writes them; the page only carries them.
     const freshInfo = () => ({name: '', points: '', renames: []});
     let info = freshInfo();
+    // The players who sit the next round out, by name: no free round, no points.
+    let sittingOut = new Set();
+    // The round whose results are shown, by number; null: the latest.
+    let resultsChoice = null;
     // Rounds taken back by Undo, the last one last: Redo brings them back until the next
     // draw.
     let undone = [];
@@ -110,8 +129,8 @@
     }
 
     // Copies each of `inputs` (a text or bytes) into the engine's memory and calls `run`
-    // with an address and a length for each, then frees them.
-    function withInputs(module, inputs, run) {
+    // with an address and a length for each, then the numbers `after`, then frees them.
+    function withInputs(module, inputs, run, ...after) {
         const addresses = [];
         const args = [];
         try {
@@ -125,7 +144,7 @@
                 module.HEAPU8.set(bytes, address);
                 args.push(address, bytes.length);
             }
-            return run(...args);
+            return run(...args, ...after);
         } finally {
             addresses.forEach((address) => module._free(address));
         }
@@ -141,11 +160,15 @@
     // The engine is built without exception handling, which would weigh on the page: it
     // checks for room before a draw, and should its memory run out all the same, it stops
     // (a WebAssembly.RuntimeError) and the next call starts a fresh one.
-    function drawIn(module, roster, earlier, seed, repeats) {
+    function drawIn(module, roster, earlier, seed) {
+        const byScore = document.querySelector('input[name="pair-by"]:checked')?.value === 'score';
+        const options = (allowRepeats.checked ? contract.options.allowRepeats : 0) |
+                        (allowNeedHost.checked ? contract.options.allowNeedHost : 0) |
+                        (byScore ? contract.options.byScore : 0);
         let outcome;
         try {
-            outcome = withInputs(module, [roster, earlier.join(SEPARATOR)],
-                                 (r, rSize, e, eSize) => module._vandrel_generate(r, rSize, e, eSize, seed, repeats ? 1 : 0));
+            outcome = withInputs(module, [roster, earlier.join(SEPARATOR), [...sittingOut].join(SEPARATOR), infoText()],
+                                 module._vandrel_generate, seed, options);
         } catch (error) {
             if (error !== NO_ROOM && !(error instanceof WebAssembly.RuntimeError)) {
                 throw error;
@@ -167,7 +190,7 @@
     }
 
     function convertIn(module, json, format) {
-        withInputs(module, [json], (j, jSize) => module._vandrel_convert(j, jSize, format));
+        withInputs(module, [json], module._vandrel_convert, format);
         return slot(module, 'text');
     }
 
@@ -175,8 +198,7 @@
     // {tourney (whether it replaces the tourney), roster, rounds: [{seed, json, text}],
     // sameAs and warning (what to ask about before a round joins)}.
     function openIn(module, bytes) {
-        const outcome = withInputs(module, [bytes, players.value, roundJsons()],
-                                   (f, fSize, r, rSize, e, eSize) => module._vandrel_open(f, fSize, r, rSize, e, eSize));
+        const outcome = withInputs(module, [bytes, players.value, roundJsons()], module._vandrel_open);
         if (outcome !== contract.outcomes.done) {
             return {error: slot(module, 'message')};
         }
@@ -211,9 +233,30 @@
         return rounds.map((round) => round.json).join(SEPARATOR);
     }
 
+    function standingsIn(module) {
+        const outcome = withInputs(module, [players.value, roundJsons(), infoText()], module._vandrel_standings);
+        return outcome === contract.outcomes.done ?
+            {rows: JSON.parse(slot(module, 'json')).standings, notice: slot(module, 'notice')} : {rows: [], notice: ''};
+    }
+
+    // The round `json` with the result of its pair `pair` set to `word`: {json} or {error}.
+    function resultIn(module, json, pair, word) {
+        const outcome = withInputs(module, [json, word], module._vandrel_set_result, pair);
+        return outcome === contract.outcomes.done ? {json: slot(module, 'json')} : {error: slot(module, 'message')};
+    }
+
+    // Renames a player in the roster and every round: {roster, jsons, texts, info} or {error}.
+    function renameIn(module, from, to) {
+        const outcome = withInputs(module, [players.value, roundJsons(), infoText(), from, to], module._vandrel_rename);
+        if (outcome !== contract.outcomes.done) {
+            return {error: slot(module, 'message')};
+        }
+        const split = (name) => (rounds.length === 0 ? [] : slot(module, name).split(SEPARATOR));
+        return {roster: slot(module, 'roster'), jsons: split('json'), texts: split('text'), info: infoFrom(slot(module, 'info'))};
+    }
+
     function tourneyFileIn(module) {
-        withInputs(module, [players.value, roundJsons(), infoText()],
-                   (r, rSize, j, jSize, i, iSize) => module._vandrel_save(r, rSize, j, jSize, i, iSize));
+        withInputs(module, [players.value, roundJsons(), infoText()], module._vandrel_save);
         return slot(module, 'text');
     }
 
@@ -349,6 +392,141 @@
             `${last.seed === null ? 'seed not known' : `seed ${last.seed}`}. Redo brings it back until the next draw.` : '';
         redoButton.disabled = !last;
         markEditedRoster();
+        renderResults();
+        renderStandings();
+        renderName();
+    }
+
+    // ---- Results and standings ---------------------------------------------------------
+
+    const RESULTS = [['host', 'Host won'], ['draw', 'Draw'], ['guest', 'Guest won']];
+
+    function resultsNumber() {
+        return resultsChoice !== null && resultsChoice < rounds.length ? resultsChoice : rounds.length;
+    }
+
+    function resultsCount(round) {
+        const entered = round.parsed.pairs.filter((pair) => pair.result).length;
+        return `${entered.toLocaleString('en')} of ${count(round.parsed.pairs.length, 'result', 'results')}`;
+    }
+
+    // A radio group per pair, named by the pair's line.
+    function buildResults(round, number) {
+        resultList.dataset.round = String(number);
+        resultList.replaceChildren(...round.parsed.pairs.map((pair, k) => {
+            const line = pairLine(pair);
+            const group = document.createElement('div');
+            group.setAttribute('role', 'radiogroup');
+            group.setAttribute('aria-label', line);
+            group.className = 'choices';
+            group.append(...RESULTS.map(([value, label]) => {
+                const choice = document.createElement('label');
+                const radio = document.createElement('input');
+                radio.type = 'radio';
+                radio.name = `result-${number}-${k}`;
+                radio.value = value;
+                radio.checked = pair.result === value;
+                radio.dataset.pair = String(k);
+                choice.append(radio, label);
+                return choice;
+            }));
+            const item = document.createElement('li');
+            item.append(cell('span', line, 'pair-line'), group);
+            return item;
+        }));
+        showResults.hidden = true;
+    }
+
+    function renderResults() {
+        resultsSection.hidden = rounds.length === 0;
+        const number = resultsNumber();
+        resultsRound.replaceChildren(...rounds.map((round, k) => {
+            const option = cell('option', `Round ${k + 1} (${resultsCount(round)})`);
+            option.value = String(k + 1);
+            option.selected = k + 1 === number;
+            return option;
+        }));
+        const round = rounds[number - 1];
+        if (!round) {
+            resultList.replaceChildren();
+            return;
+        }
+        if (round.parsed.pairs.length <= EAGER_MATCHES) {
+            buildResults(round, number);
+            return;
+        }
+        resultList.replaceChildren();
+        showResults.hidden = false;
+        showResults.textContent = `Enter the results of round ${number} (${count(round.parsed.pairs.length, 'match', 'matches')})`;
+    }
+
+    async function enterResult(radio) {
+        const module = await engineOrSay();
+        const number = Number(resultList.dataset.round);
+        const round = rounds[number - 1];
+        if (!module || !round) {
+            return;
+        }
+        const set = resultIn(module, round.json, Number(radio.dataset.pair), radio.value);
+        if (set.error) {
+            say(set.error);
+            return;
+        }
+        round.json = set.json;
+        round.parsed = JSON.parse(set.json);
+        resultsRound.options[number - 1].textContent = `Round ${number} (${resultsCount(round)})`;
+        renderStandings();
+        say(`Round ${number}: ${resultsCount(round)} entered.`);
+        store();
+    }
+
+    const FIGURES = ['points', 'buchholz', 'sonneborn_berger', 'wins', 'played', 'free_rounds'];
+
+    // The standings table, from the engine, with a Plays next round box per player on the
+    // list: every player when `all`, as on paper.
+    function renderStandings(all = false) {
+        if (!loaded) {
+            return;
+        }
+        const {rows, notice} = standingsIn(loaded);
+        standingsSection.hidden = rows.length === 0;
+        const shown = all ? rows : rows.slice(0, SHOWN_STANDINGS);
+        standingsBody.replaceChildren(...shown.map((row) => {
+            const line = document.createElement('tr');
+            const name = cell('th', row.withdrawn ? `${row.name} (withdrawn)` : row.name);
+            name.scope = 'row';
+            line.append(cell('td', String(row.rank)), name, ...FIGURES.map((figure) => cell('td', String(row[figure]))));
+            const plays = cell('td', '', 'plays');
+            if (!row.withdrawn) {
+                const box = document.createElement('input');
+                box.type = 'checkbox';
+                box.checked = !sittingOut.has(row.name);
+                box.dataset.name = row.name;
+                box.setAttribute('aria-label', `${row.name} plays next round`);
+                plays.append(box);
+            }
+            line.append(plays);
+            return line;
+        }));
+        const part = shown.length < rows.length ?
+            `The table shows the first ${count(shown.length, 'player', 'players')} of ${rows.length.toLocaleString('en')}; ` +
+            'Print standings takes all of them.' : '';
+        standingsNote.textContent = [notice, part].filter((text) => text).join('\n');
+        standingsNote.hidden = !standingsNote.textContent;
+    }
+
+    // The tourney's name in the page's title, on the printouts and in the files' names.
+    function renderName() {
+        tourneyName.value = info.name;
+        document.title = info.name ? `${info.name}: ${PAGE_TITLE}` : PAGE_TITLE;
+        printTitle.textContent = info.name;
+        printTitle.hidden = !info.name;
+    }
+
+    // What a downloaded file's name starts with: the tourney's name without the characters
+    // that file systems refuse, or "vandrel".
+    function fileStem() {
+        return info.name.replace(/[\\/:*?"<>|\u0000-\u001f]+/g, '-').trim() || 'vandrel';
     }
 
     // Every list is printed in full: build those not built yet.
@@ -402,6 +580,7 @@
             rounds: rounds.map(({seed, json, drawnFrom}) => ({seed, json, fromPlayers: drawnFrom === players.value})),
             undone: undone.map(({seed, json}) => ({seed, json})),
             info,
+            sittingOut: [...sittingOut],
         });
     }
 
@@ -505,6 +684,7 @@
         rounds = Array.isArray(saved?.rounds) ? saved.rounds.map(asRound) : [];
         undone = Array.isArray(saved?.undone) ? saved.undone.map(asRound) : [];
         info = saved?.info ?? freshInfo();
+        sittingOut = new Set(Array.isArray(saved?.sittingOut) ? saved.sittingOut : []);
         revision = saved?.revision ?? null;
         writtenRevision = revision;
         renderRounds();
@@ -661,12 +841,11 @@
         const later = next && rounds.length > 0;
         const earlier = later ? rounds.map((round) => round.json) : [];
         const number = later ? rounds.length + 1 : 1;
-        const run = () => timed('engine', () => drawIn(module, players.value, earlier, seed, allowRepeats.checked));
+        const run = () => timed('engine', () => drawIn(module, players.value, earlier, seed));
         const result = players.value.length > SLOW_ROSTER ?
             await working(button, `Drawing round ${number}…`, run) : run();
         if (result.outcome !== contract.outcomes.done) {
-            const hint = result.outcome === contract.outcomes.noRoundAvoids ? ALLOW_REPEATS_HINT : '';
-            say(result.message, hint, result.warning, result.notice);
+            say(result.message, result.warning, result.notice);
             return;
         }
         if (!later && rounds.length > 0 &&
@@ -682,10 +861,14 @@
         const round = timed('read round', () => makeRound({seed, json: result.json, text: result.text, drawnFrom: players.value}));
         rounds = later ? [...rounds, round] : [round];
         undone = [];
+        const satOut = [...sittingOut];
+        sittingOut = new Set();
+        resultsChoice = null;
         seedBox.value = '';
         timed('show', () => {
             renderRounds();
-            say(roundSummary(round, rounds.length), result.warning, result.notice);
+            say(roundSummary(round, rounds.length), satOut.length > 0 ? `Sitting out: ${satOut.join(', ')}.` : '',
+                result.warning, result.notice);
         });
         timed('store', store);
         showPairings();
@@ -727,6 +910,7 @@
         rounds = [];
         undone = [];
         info = freshInfo();
+        sittingOut = new Set();
         players.value = '';
         seedBox.value = '';
         renderRounds();
@@ -783,9 +967,9 @@
         }
         const number = rounds.length;
         if (format === 'csv') {
-            download(`vandrel-round-${number}.csv`, convertIn(module, round.json, contract.formats.csv), 'text/csv');
+            download(`${fileStem()}-round-${number}.csv`, convertIn(module, round.json, contract.formats.csv), 'text/csv');
         } else {
-            download(`vandrel-round-${number}.txt`, platformText(round.text), 'text/plain');
+            download(`${fileStem()}-round-${number}.txt`, platformText(round.text), 'text/plain');
         }
         say(`Downloaded round ${number}.`);
     }
@@ -797,12 +981,48 @@
         }
         const module = await engineOrSay();
         if (module) {
-            download('vandrel-tourney.json', tourneyFileIn(module), 'application/json');
+            download(`${fileStem()}-tourney.json`, tourneyFileIn(module), 'application/json');
             say(`Saved the tourney: ${roundsSoFar()}.`);
         }
     }
 
+    async function renamePlayer() {
+        const module = await engineOrSay();
+        const from = byId('rename-from').value.trim();
+        const to = byId('rename-to').value.trim();
+        if (!module) {
+            return;
+        }
+        if (storedRevision() !== revision) {
+            await followOtherTab();
+            return;
+        }
+        const renamed = renameIn(module, from, to);
+        if (renamed.error) {
+            say(`Cannot rename ${from || 'nobody'} to ${to || 'nothing'}: ${renamed.error}.`);
+            return;
+        }
+        const rosterWas = players.value;
+        players.value = renamed.roster;
+        rounds.forEach((round, k) => {
+            Object.assign(round, {json: renamed.jsons[k], text: renamed.texts[k], parsed: JSON.parse(renamed.jsons[k])});
+            if (round.drawnFrom === rosterWas) {
+                round.drawnFrom = players.value;
+            }
+            views.delete(round);
+        });
+        info = renamed.info;
+        if (sittingOut.delete(from)) {
+            sittingOut.add(to);
+        }
+        undone = [];
+        renderRounds();
+        say(`Renamed ${from} to ${to} in the list of players and in ${roundsSoFar()}.`);
+        store();
+    }
+
     // ---- Printing ---------------------------------------------------------------------
+
 
     const printSheet = byId('print-sheet');
 
@@ -820,7 +1040,7 @@
     function buildRoundSheet() {
         const round = latest();
         const number = rounds.length;
-        const heading = cell('h2', `Round ${number}`);
+        const heading = cell('h2', info.name ? `${info.name}: round ${number}` : `Round ${number}`);
         const date = cell('p', new Date().toLocaleDateString(undefined, {dateStyle: 'long'}), 'sheet-date');
         const table = document.createElement('table');
         const head = document.createElement('thead');
@@ -840,11 +1060,14 @@
         printSheet.replaceChildren(heading, date, table, ...free);
     }
 
-    // Prints the latest round on a sheet of its own, or every round.
+    // Prints the latest round on a sheet of its own, the standings, or every round.
     function print(what) {
-        if (!latest()) {
+        if (!latest() && what !== 'standings') {
             say(GENERATE_FIRST);
             return;
+        }
+        if (what !== 'round') {
+            renderStandings(true);
         }
         if (what === 'round') {
             buildRoundSheet();
@@ -853,8 +1076,11 @@
         window.print();
     }
     window.addEventListener('afterprint', () => {
-        document.body.classList.remove('printing-round', 'printing-tourney');
+        document.body.classList.remove('printing-round', 'printing-standings', 'printing-tourney');
         printSheet.replaceChildren();
+        if (standingsBody.rows.length > SHOWN_STANDINGS) {
+            renderStandings();
+        }
     });
 
     // A tourney file replaces the tourney; a round file adds its round after the others,
@@ -884,6 +1110,7 @@
         if (read.tourney) {
             players.value = read.roster;
             info = read.info;
+            sittingOut = new Set();
         }
         const drawnFrom = players.value;
         const opened = read.rounds.map((round) => makeRound({...round, drawnFrom}));
@@ -913,7 +1140,36 @@
     byId('download-text').addEventListener('click', () => downloadRound('text'));
     byId('save').addEventListener('click', saveTourney);
     byId('print-round').addEventListener('click', () => print('round'));
+    byId('print-standings').addEventListener('click', () => print('standings'));
     byId('print-tourney').addEventListener('click', () => print('tourney'));
+    // A result chosen while a round is drawn is not taken: the list shows the results as
+    // they stand again.
+    resultList.addEventListener('change', (event) => (busy ? renderResults() : exclusive(() => enterResult(event.target))));
+    resultsRound.addEventListener('change', () => {
+        const number = Number(resultsRound.value);
+        resultsChoice = number === rounds.length ? null : number;
+        renderResults();
+    });
+    showResults.addEventListener('click', () => {
+        buildResults(rounds[resultsNumber() - 1], resultsNumber());
+        resultList.querySelector('input')?.focus();
+    });
+    standingsBody.addEventListener('change', (event) => {
+        const {name} = event.target.dataset;
+        if (event.target.checked) {
+            sittingOut.delete(name);
+        } else {
+            sittingOut.add(name);
+        }
+        say(sittingOut.size > 0 ? `Sitting out the next round: ${[...sittingOut].join(', ')}.` : 'Everybody plays the next round.');
+        store();
+    });
+    tourneyName.addEventListener('change', () => {
+        info = {...info, name: tourneyName.value.trim()};
+        renderName();
+        store();
+    });
+    byId('rename').addEventListener('click', once(renamePlayer));
     byId('open').addEventListener('click', () => openFile.click());
     openFile.addEventListener('change', () => {
         const [file] = openFile.files;
@@ -933,6 +1189,10 @@
         rosterCheck = setTimeout(() => {
             rosterCheck = 0;
             markEditedRoster();
+            // A long list waits for the next draw: its standings take a while.
+            if (players.value.length <= SLOW_ROSTER) {
+                renderStandings();
+            }
             store();
         }, 200);
     });

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,9 @@ enum Slot : int {
 // The formats vandrel_convert writes, by number.
 enum ConvertFormat : int { kTextFormat = 0, kCsvFormat = 1 };
 
+// What the page asks of a draw besides the roster, the earlier rounds and the seed, as bits.
+enum DrawOption : int { kAllowRepeats = 1, kAllowNeedHost = 2, kByScore = 4 };
+
 constexpr std::string_view kTourneyKind = "tourney";
 constexpr std::string_view kRoundKind = "round";
 
@@ -73,37 +77,52 @@ std::array<std::string, kSlotCount> slots;
 // json round holds: its writer escapes control characters.
 constexpr char kSeparator = '\0';
 
-// "name": value, for the contract.
-std::string Entry(std::string_view name, const std::string& value) {
-    return "\"" + std::string(name) + "\": " + value;
-}
+// A name and a number of the contract.
+struct Named {
+    std::string_view name;
+    long long value;
+};
 
-std::string Entry(std::string_view name, long long value) {
-    return Entry(name, std::to_string(value));
+// {"name": value, ...}: written by a loop over tables, which takes the module fewer bytes
+// than a concatenation per entry.
+std::string Object(std::initializer_list<Named> entries) {
+    std::string json = "{";
+    for (const Named& entry : entries) {
+        json.append(json.size() > 1 ? ", \"" : "\"").append(entry.name).append("\": ");
+        json.append(std::to_string(entry.value));
+    }
+    return json + "}";
 }
 
 // What the script reads once, as json: every number and name above that it needs.
 std::string Contract() {
-    const auto quoted = [](std::string_view text) { return "\"" + std::string(text) + "\""; };
-    return "{" +
-           Entry("outcomes",
-                 "{" + Entry("done", kDone) + ", " + Entry("tooFewNames", kTooFewNames) + ", " +
-                     Entry("duplicates", kDuplicates) + ", " +
-                     Entry("noRoundAvoids", kNoRoundAvoids) + ", " +
-                     Entry("unreadable", kUnreadable) + ", " + Entry("refused", kRefused) + ", " +
-                     Entry("tooLarge", kTooLarge) + "}") +
-           ", " +
-           Entry("slots", "{" + Entry("message", kMessage) + ", " + Entry("text", kText) + ", " +
-                              Entry("json", kJson) + ", " + Entry("warning", kWarning) + ", " +
-                              Entry("notice", kNotice) + ", " + Entry("seeds", kSeeds) + ", " +
-                              Entry("roster", kRoster) + ", " + Entry("kind", kKind) + ", " +
-                              Entry("sameAs", kSameAs) + ", " + Entry("info", kInfo) + "}") +
-           ", " +
-           Entry("formats",
-                 "{" + Entry("text", kTextFormat) + ", " + Entry("csv", kCsvFormat) + "}") +
-           ", " + Entry("tourneyKind", quoted(kTourneyKind)) + ", " +
-           Entry("outOfMemory", quoted(messages::kOutOfMemory)) + ", " +
-           Entry("maxSeed", static_cast<long long>(kMaxSeed)) + "}";
+    return "{\"outcomes\": " +
+           Object({{"done", kDone},
+                   {"tooFewNames", kTooFewNames},
+                   {"duplicates", kDuplicates},
+                   {"noRoundAvoids", kNoRoundAvoids},
+                   {"unreadable", kUnreadable},
+                   {"refused", kRefused},
+                   {"tooLarge", kTooLarge}}) +
+           ", \"slots\": " +
+           Object({{"message", kMessage},
+                   {"text", kText},
+                   {"json", kJson},
+                   {"warning", kWarning},
+                   {"notice", kNotice},
+                   {"seeds", kSeeds},
+                   {"roster", kRoster},
+                   {"kind", kKind},
+                   {"sameAs", kSameAs},
+                   {"info", kInfo}}) +
+           ", \"formats\": " + Object({{"text", kTextFormat}, {"csv", kCsvFormat}}) +
+           ", \"options\": " +
+           Object({{"allowRepeats", kAllowRepeats},
+                   {"allowNeedHost", kAllowNeedHost},
+                   {"byScore", kByScore}}) +
+           ", \"tourneyKind\": \"" + std::string(kTourneyKind) + "\", \"outOfMemory\": \"" +
+           std::string(messages::kOutOfMemory) + "\", \"maxSeed\": " + std::to_string(kMaxSeed) +
+           "}";
 }
 
 std::string Written(Format format, const Pairings& round) {
@@ -211,8 +230,27 @@ TourneyInfo ParseInfo(std::string_view text) {
     return info;
 }
 
-Outcome GenerateRound(std::string_view roster, std::string_view earlierRounds, std::uint32_t seed,
-                      bool allowRepeats) {
+// The roster's lines but those of the players in `sitOut` (NUL-separated base names), who
+// sit this round out.
+std::string Playing(std::string_view roster, std::string_view sitOut) {
+    std::vector<std::string_view> away;
+    ForEachRound(sitOut, [&](std::string_view name) { away.push_back(name); });
+    if (away.empty()) {
+        return std::string(roster);
+    }
+    std::string playing;
+    LineCursor cursor(roster);
+    for (std::string_view line; cursor.Next(line);) {
+        if (std::find(away.begin(), away.end(), BaseName(line)) == away.end()) {
+            playing.append(line).append("\n");
+        }
+    }
+    return playing;
+}
+
+Outcome GenerateRound(std::string_view roster, std::string_view earlierRounds,
+                      std::string_view sitOut, std::string_view info, std::uint32_t seed,
+                      int options) {
     slots = {};
     if (!RoomToDraw(roster, earlierRounds)) {
         slots[kMessage] = messages::kOutOfMemory;
@@ -223,8 +261,12 @@ Outcome GenerateRound(std::string_view roster, std::string_view earlierRounds, s
         slots[kMessage] = std::move(error);
         return kUnreadable;
     }
+    const std::string playing = Playing(roster, sitOut);
     const Generated generated = Generate(
-        TextLines(roster), [seed] { return seed; }, Earlier{&history, allowRepeats});
+        TextLines(playing), [seed] { return seed; },
+        Earlier{&history, (options & kAllowRepeats) != 0, (options & kAllowNeedHost) != 0,
+                (options & kByScore) != 0 ? PairBy::kScore : PairBy::kRandom,
+                ParseInfo(info).points, messages::kPageWaysOut});
     slots[kWarning] = generated.warning;
     slots[kNotice] = generated.notice;
     if (generated.refusal != Refusal::kNone) {
@@ -584,14 +626,18 @@ EMSCRIPTEN_KEEPALIVE const char* vandrel_contract_data() { return contract.data(
 
 EMSCRIPTEN_KEEPALIVE std::size_t vandrel_contract_size() { return contract.size(); }
 
-// Draws a round of the roster (`roster`, UTF-8) with `seed`: round 1 when `earlier` is
-// empty, else the next round after the NUL-separated round texts in `earlier`. Returns an
+// Draws a round of the roster (`roster`, UTF-8) but the NUL-separated players of `sitOut`
+// with `seed`: round 1 when `earlier` is empty, else the next round after the
+// NUL-separated round texts in `earlier`, with the DrawOption bits of `options` and the
+// points of `info` (by score). Returns an
 // Outcome; the texts are then in the slots.
 EMSCRIPTEN_KEEPALIVE int vandrel_generate(const char* roster, std::size_t rosterSize,
                                           const char* earlier, std::size_t earlierSize,
-                                          std::uint32_t seed, int allowRepeats) {
-    return GenerateRound(Bytes(roster, rosterSize), Bytes(earlier, earlierSize), seed,
-                         allowRepeats != 0);
+                                          const char* sitOut, std::size_t sitOutSize,
+                                          const char* info, std::size_t infoSize,
+                                          std::uint32_t seed, int options) {
+    return GenerateRound(Bytes(roster, rosterSize), Bytes(earlier, earlierSize),
+                         Bytes(sitOut, sitOutSize), Bytes(info, infoSize), seed, options);
 }
 
 // Reads an opened file into rounds, checked against the Players text and the tourney's
@@ -624,8 +670,8 @@ EMSCRIPTEN_KEEPALIVE int vandrel_standings(const char* roster, std::size_t roste
 }
 
 // Sets the result of pair `pair` of a stored round to a result word.
-EMSCRIPTEN_KEEPALIVE int vandrel_set_result(const char* json, std::size_t size, std::size_t pair,
-                                            const char* word, std::size_t wordSize) {
+EMSCRIPTEN_KEEPALIVE int vandrel_set_result(const char* json, std::size_t size, const char* word,
+                                            std::size_t wordSize, std::size_t pair) {
     return SetResult(Bytes(json, size), pair, Bytes(word, wordSize));
 }
 

@@ -1,6 +1,7 @@
 // How the page looks to people and on paper: no WCAG A or AA violation that axe-core finds,
-// in either theme, before a draw and with rounds shown; a focus ring that stands out from
-// the page; and a printout with every round in full and nothing to press.
+// in either theme, before a draw, with rounds shown, and with results and standings shown on
+// a phone and on a wide screen; a focus ring that stands out from the page; and a printout
+// with every round in full and nothing to press.
 import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 
@@ -19,15 +20,30 @@ async function twoRounds(ui) {
     await expect(roundItems(ui)).toHaveCount(2);
 }
 
+// Two rounds, the results of the second entered, a player sitting the next one out.
+async function resultsShown(ui) {
+    await twoRounds(ui);
+    for (const [k, group] of (await ui.page.getByRole('list', {name: 'Results'}).getByRole('radiogroup').all()).entries()) {
+        await group.getByRole('radio', {name: ['Host won', 'Draw', 'Guest won'][k % 3]}).check();
+    }
+    await ui.page.getByRole('checkbox', {name: 'Anna plays next round'}).uncheck();
+    await expect(ui.page.getByRole('table', {name: 'Standings'}).locator('tbody tr')).toHaveCount(7);
+}
+
 const states = [
     {name: 'before a draw', setUp: async () => {}},
     {name: 'with rounds shown', setUp: twoRounds},
+    {name: 'with results and standings shown, 390 px', setUp: resultsShown, viewport: {width: 390, height: 844}},
+    {name: 'with results and standings shown, 1280 px', setUp: resultsShown, viewport: {width: 1280, height: 800}},
 ];
 
 for (const colorScheme of ['light', 'dark']) {
     for (const state of states) {
         test(`axe-core finds no WCAG A or AA violation, ${colorScheme}, ${state.name}`, async ({page}) => {
             await page.emulateMedia({colorScheme});
+            if (state.viewport) {
+                await page.setViewportSize(state.viewport);
+            }
             const ui = await openPage(page);
             await state.setUp(ui);
             // Evaluated by the browser's tools, which the page's policy does not govern.
@@ -44,6 +60,7 @@ for (const colorScheme of ['light', 'dark']) {
     test(`the focus ring stands out at 3:1 or more, ${colorScheme}`, async ({page}) => {
         await page.emulateMedia({colorScheme});
         const ui = await openPage(page);
+        await page.keyboard.press('Tab');
         await page.keyboard.press('Tab');
         await expect(ui.players).toBeFocused();
         const [ring, background] = await page.evaluate(() => [

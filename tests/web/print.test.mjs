@@ -1,7 +1,7 @@
 // Printing, checked in the PDF that Chromium prints: Print this round puts the latest round
-// on a sheet of its own (round, date, a table number and result boxes per pair) and splits
-// no pair across pages; Print whole tourney prints every round, none that fits on a page
-// split.
+// on a sheet of its own (the tourney's name, round, date, a table number and result boxes
+// per pair) and splits no pair across pages; Print standings prints the standings alone, in
+// their order; Print whole tourney prints every round, none that fits on a page split.
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -38,13 +38,17 @@ async function printed(page, button) {
     return pdfPages(pdf);
 }
 
-test('Print this round and Print whole tourney, in Chromium\'s PDF', async ({page}) => {
+test('Print this round, Print standings and Print whole tourney, in Chromium\'s PDF', async ({page}) => {
     await page.addInitScript(() => {
         window.print = () => {};
     });
     const ui = await openPage(page);
     const printRound = page.getByRole('button', {name: 'Print this round', exact: true});
     const printTourney = page.getByRole('button', {name: 'Print whole tourney', exact: true});
+    const printStandings = page.getByRole('button', {name: 'Print standings', exact: true});
+    await page.getByRole('textbox', {name: 'Tourney name'}).fill('Spring club night');
+    await page.getByRole('textbox', {name: 'Tourney name'}).press('Tab');
+    await expect(page).toHaveTitle(/^Spring club night: /);
 
     // 41 players: a round of 20 pairs fits on one sheet.
     const roster = generatedRoster(41).replace(/[^\n\x20-\x7e]/g, 'x');
@@ -59,12 +63,23 @@ test('Print this round and Print whole tourney, in Chromium\'s PDF', async ({pag
 
     const sheet = await printed(page, printRound);
     expect(sheet).toHaveLength(1);
-    expect(sheet[0]).toMatch(/Round 2/);
+    expect(sheet[0]).toMatch(/Spring club night: round 2/);
     expect(sheet[0]).not.toMatch(/Round 1/);
     expect(sheet[0]).toMatch(/Table +Host +Guest +Draw/);
     expect(pageOfEachPair(sheet, pairsOf(second))).toEqual(Array(20).fill(0));
     expect(sheet[0]).toMatch(/^ *20 /m);
     expect(sheet[0]).toContain(/^(.*) gets a free round\.$/m.exec(second)[0]);
+
+    // The standings: the name, the table's heading, every player once, in the table's order,
+    // and no round.
+    const names = await page.getByRole('table', {name: 'Standings'}).locator('tbody th').allTextContents();
+    expect(names).toHaveLength(41);
+    const standings = (await printed(page, printStandings)).join('\n');
+    expect(standings).toContain('Spring club night');
+    expect(standings).toMatch(/Rank +Name +Points +Buchholz/);
+    expect(standings).not.toMatch(/Round 1|Plays next round/);
+    const places = names.map((name) => standings.indexOf(` ${name} `));
+    expect(places.every((place, k) => place > (k === 0 ? -1 : places[k - 1]))).toBe(true);
 
     const tourney = await printed(page, printTourney);
     const firstPages = pageOfEachPair(tourney, pairsOf(first));

@@ -47,12 +47,24 @@ test('markup in names is shown as text, in the pairings and in the duplicate rep
     await expect(ui.message).toContainText(MARKUP_NAMES[0]);
     expect((await ui.message.textContent()).replace(/ +\n/g, '\n')).toBe(cliSays(runCli(duplicates, 0).stderr));
 
-    // The Rounds list is the only place that grew, by the elements of a round.
-    expect(await page.locator('*:not(#rounds *)').count()).toBe(elements);
-    const tags = await page.locator('#rounds *').evaluateAll((found) => [...new Set(found.map((e) => e.tagName))].sort());
-    expect(tags).toEqual(['BUTTON', 'H3', 'LI', 'OL', 'SPAN']);
+    // Only the lists that show rounds, results and standings grew, by the page's own elements,
+    // and every name stands in them as text.
+    const grown = {
+        '#rounds': ['BUTTON', 'H3', 'LI', 'OL', 'SPAN'],
+        '#results': ['DIV', 'INPUT', 'LABEL', 'LI', 'SPAN'],
+        '#results-round': ['OPTION'],
+        '#standings tbody': ['INPUT', 'TD', 'TH', 'TR'],
+    };
+    const outside = Object.keys(grown).map((list) => `:not(${list} *)`).join('');
+    expect(await page.locator(`*${outside}`).count()).toBe(elements);
+    for (const [list, expected] of Object.entries(grown)) {
+        const tags = await page.locator(`${list} *`).evaluateAll((found) => [...new Set(found.map((e) => e.tagName))].sort());
+        expect(tags).toEqual(expected);
+    }
     for (const name of MARKUP_NAMES) {
-        await expect(page.locator('#rounds')).toContainText(name.replace(/\*$/, ''));
+        for (const list of ['#rounds', '#standings tbody']) {
+            await expect(page.locator(list)).toContainText(name.replace(/\*$/, ''));
+        }
     }
     expect(await page.locator('img, svg, b').count()).toBe(0);
     expect(trouble).toEqual([]);

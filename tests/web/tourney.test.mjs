@@ -1,6 +1,7 @@
 // A tourney on the page: every round is the round that vandrel-cli --avoid draws after the
-// same earlier rounds with the same seed, as the roster changes between rounds; a reload,
-// Undo, New tourney and the files keep or carry on exactly that tourney.
+// same earlier rounds, with the same results and seed, as the roster changes between rounds
+// and a player sits a round out; its standings are vandrel-cli --standings of the saved
+// tourney; a reload, Undo, New tourney and the files keep or carry on exactly that tourney.
 import {readFileSync} from 'node:fs';
 
 import {expect, test} from '@playwright/test';
@@ -10,39 +11,89 @@ import {avoidArgs, cliSays, controls, generate, openPage, roundItems, runCli, sa
 const START = 'Anna\nBob*\nCleo\nDan*\nEve\nFinn\nGreta*\nHal\nInes\nJonas*\nKira';
 const EDITED = 'Drawn from an earlier list of players';
 
-// Each round of one tourney: the players as they stand when it is drawn, and its seed.
+// Each round of one tourney: the players as they stand when it is drawn, its seed, who sits
+// it out, and its results, pair by pair in turn: the host won (h), the guest (g), a draw (d).
+const LAST_PLAYERS = `${START}\nLars\n Mona*\nNils*\nOlga*\nPia*\nRosa*`;
 const rounds = [
-    {change: 'the first round', players: START, seed: 3},
-    {change: 'nobody joins or leaves', players: START, seed: 4},
-    {change: 'a late entry', players: `${START}\nLars`, seed: 5},
-    {change: 'a withdrawal', players: `${START}\nLars`.replace('Dan*\n', ''), seed: 4294967295},
-    {change: 'players who cannot host join', players: `${START}\nLars\nMona*\nNils*\nOlga*\nPia*\nRosa*`, seed: 0},
-    {change: 'a name with blanks', players: `${START}\nLars\n Mona*\nNils*\nOlga*\nPia*\nRosa*`, seed: 77},
+    {change: 'the first round', players: START, seed: 3, results: 'hdg'},
+    {change: 'nobody joins or leaves', players: START, seed: 4, results: 'gh'},
+    {change: 'a late entry', players: `${START}\nLars`, seed: 5, results: 'dhhg'},
+    {change: 'a withdrawal', players: `${START}\nLars`.replace('Dan*\n', ''), seed: 4294967295, results: 'hgg'},
+    {change: 'players who cannot host join', players: `${START}\nLars\nMona*\nNils*\nOlga*\nPia*\nRosa*`, seed: 0, results: 'g'},
+    {change: 'a name with blanks, and a player sits out', players: LAST_PLAYERS, seed: 77, results: 'hd', sitOut: 'Cleo'},
+    {change: 'paired by score', players: LAST_PLAYERS, seed: 8, results: 'ghd', pairBy: 'score'},
 ];
+const RESULTS = {h: ['host', 'Host won'], g: ['guest', 'Guest won'], d: ['draw', 'Draw']};
+const resultOf = (round, k) => RESULTS[round.results[k % round.results.length]];
 
-// What the command line draws for round `k` of `rounds`, after the command line's own
-// earlier rounds.
+// The players who play `round`: the roster without whoever sits it out.
+const playing = (round) => round.players.split('\n').filter((line) => line.replace(/\*$/, '') !== round.sitOut).join('\n');
+
+// What the command line draws for each round of `rounds`, after the command line's own
+// earlier rounds with their results: {stdout, stderr, json (with the results)}.
 function cliRounds() {
     const drawn = [];
     for (const round of rounds) {
-        const cli = runCli(round.players, round.seed, avoidArgs(saveRounds(drawn.map((d) => d.stdout))));
+        const earlier = [...avoidArgs(saveRounds(drawn.map((d) => d.json), 'json')), '--pair-by', round.pairBy ?? 'random'];
+        const cli = runCli(playing(round), round.seed, earlier);
         expect(cli.status, cli.stderr).toBe(0);
-        drawn.push(cli);
+        const json = JSON.parse(runCli(playing(round), round.seed, [...earlier, '--format', 'json']).stdout);
+        json.pairs.forEach((pair, k) => {
+            pair.result = resultOf(round, k)[0];
+        });
+        drawn.push({...cli, json: JSON.stringify(json)});
     }
     return drawn;
 }
 
-// Plays `count` rounds of the table on the page.
-async function playRounds(ui, count) {
+// Gives every pair of the latest round its result from the table, through its radio group.
+async function enterResults(page, round, number) {
+    const pairs = page.getByRole('list', {name: 'Results'}).getByRole('radiogroup');
+    const lines = await pairs.evaluateAll((groups) => groups.map((group) => group.getAttribute('aria-label')));
+    for (const [k, line] of lines.entries()) {
+        await page.getByRole('radiogroup', {name: line, exact: true}).getByRole('radio', {name: resultOf(round, k)[1]}).check();
+    }
+    await expect(page.getByRole('combobox', {name: 'Round'})).toHaveValue(String(number));
+    await expect(page.getByRole('status')).toHaveText(`Round ${number}: ${lines.length} of ${lines.length} results entered.`);
+}
+
+const pairBy = (page, how) => page.getByRole('group', {name: 'Pair next round by'})
+    .getByRole('radio', {name: how === 'score' ? 'Score' : 'At random'});
+
+// Draws round k + 1 of the table on the page, its sit-out ticked off and how it pairs chosen
+// first.
+async function drawRound(page, ui, round, k) {
+    await ui.players.fill(round.players);
+    await pairBy(page, round.pairBy).check();
+    if (round.sitOut) {
+        await page.getByRole('checkbox', {name: `${round.sitOut} plays next round`}).uncheck();
+    }
+    await ui.seed.fill(String(round.seed));
+    await (k === 0 ? ui.generate : ui.nextRound).click();
+    await expect(ui.seedUsed).toContainText(`Round ${k + 1}, seed ${round.seed}.`);
+}
+
+// Plays `count` rounds of the table on the page, with their results unless told otherwise.
+async function playRounds(ui, count, {results = true} = {}) {
     for (const [k, round] of rounds.slice(0, count).entries()) {
-        await ui.players.fill(round.players);
-        await ui.seed.fill(String(round.seed));
-        await (k === 0 ? ui.generate : ui.nextRound).click();
-        await expect(ui.seedUsed).toContainText(`Round ${k + 1}, seed ${round.seed}.`);
+        await drawRound(ui.page, ui, round, k);
+        if (results) {
+            await enterResults(ui.page, round, k + 1);
+        }
     }
 }
 
-test('six rounds as the roster changes, each the command line\'s round after the same rounds', async ({page}) => {
+// The Standings table as the command line's csv writes it: rank, name, figures, withdrawn.
+async function shownStandings(page) {
+    const rows = page.getByRole('table', {name: 'Standings'}).locator('tbody tr');
+    return rows.evaluateAll((lines) => lines.map((line) => {
+        const cells = [...line.cells].slice(0, 8).map((cell) => cell.textContent);
+        const withdrawn = cells[1].endsWith(' (withdrawn)');
+        return [cells[0], withdrawn ? cells[1].slice(0, -' (withdrawn)'.length) : cells[1], ...cells.slice(2), String(withdrawn)].join(',');
+    }));
+}
+
+test('seven rounds as the roster changes, each the command line\'s round after the same rounds and results, the last by score', async ({page}) => {
     const expected = cliRounds();
     const ui = await openPage(page);
     for (const [k, round] of rounds.entries()) {
@@ -50,14 +101,15 @@ test('six rounds as the roster changes, each the command line\'s round after the
             await ui.players.fill(round.players);
             const edited = k > 0 && round.players !== rounds[k - 1].players;
             await expect(page.getByText(EDITED)).toBeVisible({visible: edited});
-            await ui.seed.fill(String(round.seed));
-            await (k === 0 ? ui.generate : ui.nextRound).click();
+            await drawRound(page, ui, round, k);
 
             await expect(ui.pairings).toHaveValue(expected[k].stdout);
             await expect(page.getByText(EDITED)).toBeHidden();
             const said = (await ui.message.textContent()).split('\n');
             expect(said[0]).toMatch(new RegExp(`^Round ${k + 1}: \\d+ players, \\d+ matches, `));
-            expect(said.slice(1).join('\n')).toBe(cliSays(expected[k].stderr).replace(/^warning: /m, ''));
+            const sitOut = round.sitOut ? [`Sitting out: ${round.sitOut}.`] : [];
+            expect(said.slice(1).join('\n'))
+                .toBe([...sitOut, cliSays(expected[k].stderr).replace(/^warning: /m, '')].filter((line) => line).join('\n'));
 
             const items = roundItems(ui);
             await expect(items).toHaveCount(k + 1);
@@ -66,8 +118,40 @@ test('six rounds as the roster changes, each the command line\'s round after the
             await expect(items.nth(k).getByRole('listitem')).toHaveText(lines);
             await expect(items.nth(k).locator('.needs-host'))
                 .toHaveCount(lines.filter((line) => line.endsWith(' (need a host)')).length);
+            if (rounds[k + 1]?.pairBy === 'score') {
+                await pairBy(page, 'score').check();
+                await ui.nextRound.click();
+                await expect(ui.message).toHaveText(
+                    new RegExp(`^a round by score needs the result of every pair of the latest round, round ${k + 1}: ` +
+                               `${lines.length - (lines.at(-1).endsWith('free round.') ? 1 : 0)} pairs have none: `));
+                await expect(items).toHaveCount(k + 1);
+            }
+            await enterResults(page, round, k + 1);
         });
     }
+
+    await test.step('the standings are the command line\'s of the saved tourney', async () => {
+        const [saved] = saveRounds([await downloaded(page, ui.save)], 'json');
+        const [roster] = saveRounds([LAST_PLAYERS], 'txt');
+        const cli = runCli('', 0, ['--standings', '--avoid', saved, roster, '--format', 'csv']);
+        expect(cli.status, cli.stderr).toBe(0);
+        expect(await shownStandings(page)).toEqual(cli.stdout.trimEnd().split('\r\n').slice(1));
+        expect(JSON.parse(readFileSync(saved, 'utf8')).rounds.map((round) => JSON.stringify(round)))
+            .toEqual(expected.map((round) => round.json).map((json) => JSON.stringify(JSON.parse(json))));
+    });
+
+    await test.step('a result of an older round is corrected, and the standings follow', async () => {
+        await page.getByRole('combobox', {name: 'Round'}).selectOption('1');
+        const first = page.getByRole('list', {name: 'Results'}).getByRole('radiogroup').first();
+        const was = await first.getByRole('radio', {checked: true}).getAttribute('value');
+        await first.getByRole('radio', {name: was === 'draw' ? 'Host won' : 'Draw'}).check();
+        await expect(ui.message).toHaveText(/^Round 1: \d+ of \d+ results entered\.$/);
+        const [saved] = saveRounds([await downloaded(page, ui.save)], 'json');
+        const [roster] = saveRounds([LAST_PLAYERS], 'txt');
+        const cli = runCli('', 0, ['--standings', '--avoid', saved, roster, '--format', 'csv']);
+        expect(await shownStandings(page)).toEqual(cli.stdout.trimEnd().split('\r\n').slice(1));
+        expect(JSON.parse(readFileSync(saved, 'utf8')).rounds[0].pairs[0].result).toBe(was === 'draw' ? 'host' : 'draw');
+    });
 });
 
 test('pairs that need a host are marked in the Rounds list, and older rounds fold away', async ({page}) => {
@@ -222,7 +306,7 @@ for (const platform of [{name: 'Linux', setUp: null, lineEnd: '\n'}, {name: 'Win
             await page.addInitScript(platform.setUp);
         }
         const ui = await openPage(page);
-        await playRounds(ui, 2);
+        await playRounds(ui, 2, {results: false});
         const earlier = avoidArgs(saveRounds([runCli(rounds[0].players, rounds[0].seed).stdout]));
         const cli = (format) => runCli(rounds[1].players, rounds[1].seed, [...earlier, '--format', format]).stdout;
         expect(await downloaded(page, ui.downloadCsv)).toBe(cli('csv'));
@@ -239,7 +323,7 @@ test('when the browser refuses storage the page says so and goes on in memory', 
     });
     const expected = cliRounds();
     const ui = await openPage(page);
-    await playRounds(ui, 2);
+    await playRounds(ui, 2, {results: false});
     await expect(ui.message).toContainText('The browser did not let Vandrel keep this tourney');
     await expect(ui.pairings).toHaveValue(expected[1].stdout);
 });
@@ -257,7 +341,7 @@ test('the tourney is kept under the page\'s own key, beside other pages\' data',
     expect(await page.evaluate(() => localStorage.getItem('another-page'))).toBe('its own data');
 });
 
-test('Allow repeats takes the round with the fewest rematches once no round avoids them all', async ({page}) => {
+test('a refused round names both ways out; Allow repeats takes the round with the fewest rematches', async ({page}) => {
     const roster = 'Anna\nBob\nCleo\nDan';
     const ui = await openPage(page);
     await generate(ui, roster, 1);
@@ -272,10 +356,12 @@ test('Allow repeats takes the round with the fewest rematches once no round avoi
             drawn.push(cli.stdout);
             continue;
         }
-        // The refusal first, then what the command line said before it.
+        // The refusal first, naming the page's boxes where the command line names its
+        // options, then what the command line said before it.
         const said = cliSays(cli.stderr).replace(/^warning: /m, '').split('\n');
-        await expect(ui.message).toHaveText(
-            [said.at(-1), 'Tick Allow repeats to take the round with the fewest rematches.', ...said.slice(0, -1)].join('\n'));
+        const refusal = said.at(-1).replace('--allow-repeats', 'Allow repeats').replace('--allow-need-host', 'Allow pairs that need a host');
+        expect(refusal).toMatch(/\(Allow repeats takes it\); .*\(Allow pairs that need a host/);
+        await expect(ui.message).toHaveText([refusal, ...said.slice(0, -1)].join('\n'));
         await expect(roundItems(ui)).toHaveCount(drawn.length);
         await expect(ui.seed).toHaveValue(String(seed));
 
@@ -313,4 +399,31 @@ test('Open then Save tourney keeps the file\'s name, points and renames', async 
     expect(kept.rounds[0].pairs[0]).toEqual({host: 'Anna', guest: 'Benjamin', needs_host: false, result: 'guest'});
     const standings = (path) => runCli('', 0, ['--standings', '--avoid', path, '--format', 'csv']);
     expect(standings(saved).stdout).toBe(standings(opened).stdout);
+});
+
+test('Rename player keeps the player\'s earlier rounds: the next round is the command line\'s after the renamed ones', async ({page}) => {
+    const ui = await openPage(page);
+    await playRounds(ui, 2);
+    await page.getByRole('textbox', {name: 'Name now'}).fill('Anna');
+    await page.getByRole('textbox', {name: 'New name'}).fill('Annabel');
+    await page.getByRole('button', {name: 'Rename player'}).click();
+    await expect(ui.message).toHaveText('Renamed Anna to Annabel in the list of players and in 2 rounds.');
+    await expect(ui.players).toHaveValue(rounds[1].players.replace('Anna', 'Annabel'));
+    await expect(roundItems(ui).nth(1).getByRole('listitem').filter({hasText: 'Annabel'})).toHaveCount(1);
+
+    const [saved] = saveRounds([await downloaded(page, ui.save)], 'json');
+    const file = JSON.parse(readFileSync(saved, 'utf8'));
+    expect(file.renames).toEqual([{from: 'Anna', to: 'Annabel', before_round: 3}]);
+    expect(JSON.stringify(file.rounds)).not.toContain('"Anna"');
+
+    const players = rounds[2].players.replace('Anna', 'Annabel');
+    await ui.players.fill(players);
+    await ui.seed.fill(String(rounds[2].seed));
+    await ui.nextRound.click();
+    await expect(ui.pairings).toHaveValue(runCli(players, rounds[2].seed, ['--avoid', saved]).stdout);
+
+    await page.getByRole('textbox', {name: 'Name now'}).fill('Bob');
+    await page.getByRole('textbox', {name: 'New name'}).fill('Cleo');
+    await page.getByRole('button', {name: 'Rename player'}).click();
+    await expect(ui.message).toHaveText(/^Cannot rename Bob to Cleo: /);
 });

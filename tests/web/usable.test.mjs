@@ -47,6 +47,10 @@ test('the keyboard alone enters, draws, copies and reaches the pairings', async 
     const expected = runCli(roster, 2024).stdout;
 
     await page.keyboard.press('Tab');
+    await expect(page.getByRole('textbox', {name: 'Tourney name'})).toBeFocused();
+    await page.keyboard.type('Club night');
+    await page.keyboard.press('Tab');
+    await expect(page).toHaveTitle(/^Club night: Vandrel/);
     await expect(ui.players).toBeFocused();
     await page.keyboard.type(roster);
     await page.keyboard.press('Tab');
@@ -54,6 +58,14 @@ test('the keyboard alone enters, draws, copies and reaches the pairings', async 
     await page.keyboard.type('2024');
     await page.keyboard.press('Tab');
     await expect(ui.allowRepeats).toBeFocused();
+    await page.keyboard.press('Tab');
+    await expect(page.getByRole('checkbox', {name: 'Allow pairs that need a host'})).toBeFocused();
+    await page.keyboard.press('Tab');
+    await expect(page.getByRole('radio', {name: 'At random'})).toBeFocused();
+    await page.keyboard.press('ArrowRight');
+    await expect(page.getByRole('radio', {name: 'Score'})).toBeChecked();
+    await page.keyboard.press('ArrowLeft');
+    await expect(page.getByRole('radio', {name: 'At random'})).toBeChecked();
     await page.keyboard.press('Tab');
     await expect(ui.generate).toBeFocused();
     await page.keyboard.press('Enter');

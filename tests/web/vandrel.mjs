@@ -76,6 +76,7 @@ export async function openPage(page) {
 
 export function controls(page) {
     return {
+        page,
         players: page.getByRole('textbox', {name: 'Players', exact: true}),
         seed: page.getByRole('spinbutton', {name: 'Seed', exact: true}),
         allowRepeats: page.getByRole('checkbox', {name: 'Allow repeats', exact: true}),
