@@ -574,6 +574,74 @@ private:
     std::vector<Vertex> onCycle_;
 };
 
+// The vertices the greedy start left unmatched, paired two by two through one matched pair
+// each: a and x unmatched, u-w matched, a-u and w-x edges, become a-u and w-x. In a large
+// field each search of Edmonds' method labels nearly the whole graph before it finds its
+// path, and the greedy start leaves hundreds of vertices unmatched, most of them two steps
+// apart like this. Each vertex tries a bounded number of pairs, the first ones in the graph's
+// order, so the cost stays linear; the searches complete whatever is left.
+void PairLeftoversThroughOnePair(const GroupGraph& graph, Mates& mates) {
+    std::array<std::vector<Vertex>, GroupGraph::kMaxGroups> leftovers;
+    for (Vertex v = 0; v < graph.VertexCount(); ++v) {
+        if (mates[v] == kNoVertex) {
+            leftovers[graph.GroupOf(v)].push_back(v);
+        }
+    }
+    // An unmatched neighbour of w other than a, among the first few of each group w meets.
+    const auto partnerFor = [&](Vertex w, Vertex a) {
+        constexpr std::size_t kTriesPerGroup = 4;
+        for (std::size_t g = 0; g < GroupGraph::kMaxGroups; ++g) {
+            if (!graph.GroupsMeet(graph.GroupOf(w), static_cast<std::uint8_t>(g))) {
+                continue;
+            }
+            std::size_t tries = 0;
+            for (const Vertex x : leftovers[g]) {
+                if (mates[x] == kNoVertex && x != a && ++tries <= kTriesPerGroup &&
+                    graph.Adjacent(w, x)) {
+                    return x;
+                }
+            }
+        }
+        return kNoVertex;
+    };
+    for (const std::vector<Vertex>& group : leftovers) {
+        for (const Vertex a : group) {
+            // Only a partner u whose own partner's group meets a group with vertices left over
+            // is worth a try.
+            std::uint32_t wanted = 0;
+            for (std::size_t g = 0; g < GroupGraph::kMaxGroups; ++g) {
+                for (std::size_t h = 0; h < GroupGraph::kMaxGroups; ++h) {
+                    if (!leftovers[h].empty() && graph.GroupsMeet(static_cast<std::uint8_t>(g),
+                                                                  static_cast<std::uint8_t>(h))) {
+                        wanted |= 1u << g;
+                    }
+                }
+            }
+            std::size_t tries = 0;
+            constexpr std::size_t kPairsPerVertex = 64;
+            graph.AnyNeighbour(a, [&](Vertex u) {
+                const Vertex w = mates[u];
+                if (mates[a] != kNoVertex || tries > kPairsPerVertex) {
+                    return true;
+                }
+                if (w == kNoVertex || (wanted >> graph.GroupOf(w) & 1u) == 0) {
+                    return false;
+                }
+                ++tries;
+                const Vertex x = partnerFor(w, a);
+                if (x == kNoVertex) {
+                    return false;
+                }
+                mates[a] = u;
+                mates[u] = a;
+                mates[w] = x;
+                mates[x] = w;
+                return true;
+            });
+        }
+    }
+}
+
 }  // namespace
 
 void GrowMatching(const GroupGraph& graph, Mates& mates) {
@@ -590,6 +658,9 @@ void GrowMatching(const GroupGraph& graph, Mates& mates) {
 Mates MaximumMatching(const GroupGraph& graph, SeededRandom& random) {
     Mates mates(graph.VertexCount(), kNoVertex);
     GreedyStart(graph, random, mates);
+    if (graph.VertexCount() > kMostVerticesSearchedOnly) {
+        PairLeftoversThroughOnePair(graph, mates);
+    }
     GrowMatching(graph, mates);
     assert(IsMatching(graph, mates));
     return mates;

@@ -82,9 +82,14 @@ private:
 // mate[v] is v's partner, or kNoVertex.
 using Mates = std::vector<Vertex>;
 
+// Up to this many vertices, the greedy start is completed by Edmonds' searches alone.
+inline constexpr std::size_t kMostVerticesSearchedOnly = 64;
+
 // A matching of the greatest possible size: a seeded greedy start that takes the vertices
-// with the fewest possible partners first, then Edmonds' augmenting paths with blossoms
-// from every vertex left over. The seed picks among the many maximum matchings.
+// with the fewest possible partners first; past kMostVerticesSearchedOnly vertices, the
+// vertices it left over paired through one matched pair where a few tries find one; then
+// Edmonds' augmenting paths with blossoms from every vertex left over. The seed picks among
+// the many maximum matchings.
 Mates MaximumMatching(const GroupGraph& graph, SeededRandom& random);
 
 // False when the groups alone show that `graph` has no perfect matching: an odd count of

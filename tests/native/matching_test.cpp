@@ -170,37 +170,41 @@ TEST(GrowMatching, AugmentsThroughABlossom) {
     EXPECT_EQ(mates, (Mates{1, 0, 4, 5, 2, 3}));
 }
 
-// Graphs shaped like a tourney's: up to a few hundred vertices in up to six groups that
-// mostly meet, few pairs excluded (or, now and then, many), and a start that leaves many
-// vertices unmatched, so that searches label most of the graph, merge blossoms into the
-// root's and fail. GrowMatching must give the plain search's matching, vertex for vertex.
+// A graph shaped like a tourney's, of n vertices in up to six groups that mostly meet: few
+// pairs excluded, as a tourney's graphs are, or many, where most paths go round blossoms.
+RandomGraph TourneyLikeGraph(SeededRandom& maker, std::size_t n) {
+    const auto groupCount = static_cast<std::uint8_t>(1 + maker.Below(6));
+    RandomGraph shape{n, {}, {}, {}};
+    for (std::size_t v = 0; v < n; ++v) {
+        shape.groups.push_back(static_cast<std::uint8_t>(maker.Below(groupCount)));
+    }
+    for (std::uint8_t a = 0; a < groupCount; ++a) {
+        for (std::uint8_t b = a; b < groupCount; ++b) {
+            if (maker.Below(4) != 0) {
+                shape.meeting.emplace_back(a, b);
+            }
+        }
+    }
+    const std::uint64_t excludePerMille =
+        maker.Below(2) == 0 ? maker.Below(30) : 800 + maker.Below(195);
+    for (Vertex u = 0; u < n; ++u) {
+        for (Vertex v = u + 1; v < n; ++v) {
+            if (maker.Below(1000) < excludePerMille) {
+                shape.excluded.emplace_back(u, v);
+            }
+        }
+    }
+    return shape;
+}
+
+// Up to a few hundred vertices, and a start that leaves many vertices unmatched, so that
+// searches label most of the graph, merge blossoms into the root's and fail. GrowMatching
+// must give the plain search's matching, vertex for vertex.
 TEST(GrowMatching, GivesThePlainSearchsMatching) {
     SeededRandom maker(7);
     for (int trial = 0; trial < 2000; ++trial) {
         const std::size_t n = 2 + static_cast<std::size_t>(maker.Below(trial < 1800 ? 60 : 400));
-        const auto groupCount = static_cast<std::uint8_t>(1 + maker.Below(6));
-        RandomGraph shape{n, {}, {}, {}};
-        for (std::size_t v = 0; v < n; ++v) {
-            shape.groups.push_back(static_cast<std::uint8_t>(maker.Below(groupCount)));
-        }
-        for (std::uint8_t a = 0; a < groupCount; ++a) {
-            for (std::uint8_t b = a; b < groupCount; ++b) {
-                if (maker.Below(4) != 0) {
-                    shape.meeting.emplace_back(a, b);
-                }
-            }
-        }
-        // Dense, as a tourney's graphs are, or sparse, where most paths go round blossoms.
-        const std::uint64_t excludePerMille =
-            maker.Below(2) == 0 ? maker.Below(30) : 800 + maker.Below(195);
-        for (Vertex u = 0; u < n; ++u) {
-            for (Vertex v = u + 1; v < n; ++v) {
-                if (maker.Below(1000) < excludePerMille) {
-                    shape.excluded.emplace_back(u, v);
-                }
-            }
-        }
-        const GroupGraph graph = shape.Build();
+        const GroupGraph graph = TourneyLikeGraph(maker, n).Build();
         // A start that leaves few vertices unmatched (every pair a random scan finds) or many.
         Mates start(n, kNoVertex);
         const bool maximal = maker.Below(2) == 0;
@@ -218,6 +222,24 @@ TEST(GrowMatching, GivesThePlainSearchsMatching) {
         Mates mates = start;
         GrowMatching(graph, mates);
         ASSERT_EQ(mates, expected) << "trial " << trial << ", " << n << " vertices";
+    }
+}
+
+// Past the fields searched only, the vertices the greedy start leaves over are first paired
+// through one matched pair: the matching must still be one of the graph's, and maximum.
+TEST(MaximumMatching, StaysMaximumWhereLeftoversArePairedFirst) {
+    SeededRandom maker(11);
+    for (int trial = 0; trial < 200; ++trial) {
+        const std::size_t n =
+            kMostVerticesSearchedOnly + 1 + static_cast<std::size_t>(maker.Below(300));
+        const GroupGraph graph = TourneyLikeGraph(maker, n).Build();
+        Mates expected(n, kNoVertex);
+        testing::ReferenceAugmenter(graph, expected).GrowAll();
+        SeededRandom random(static_cast<std::uint64_t>(trial));
+        const Mates mates = MaximumMatching(graph, random);
+        ASSERT_TRUE(IsMatching(graph, mates)) << "trial " << trial;
+        ASSERT_EQ(PairCount(mates), PairCount(expected))
+            << "trial " << trial << ", " << n << " vertices";
     }
 }
 
