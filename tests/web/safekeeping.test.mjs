@@ -99,7 +99,7 @@ const cases = [
     },
     {
         name: 'a tab that has not heard of the other tab\'s round yet shows it instead of drawing its own',
-        run: async ({context, ui}) => {
+        run: async ({context, page, ui}) => {
             await playRounds(ui, 2);
             const other = await context.newPage();
             // The other tab's round 3 is in storage before this tab hears of it: here never.
@@ -116,6 +116,10 @@ const cases = [
             await ui.seed.fill('3');
             await ui.nextRound.click();
             await expect(roundItems(ui)).toHaveCount(3);
+            // Each tab's renderer keeps its own copy of storage, brought up to date a moment
+            // after another tab writes: the round is in storage for this tab once it sees it.
+            const written = await page.evaluate(() => localStorage.getItem('vandrel.revision'));
+            await expect.poll(() => other.evaluate(() => localStorage.getItem('vandrel.revision'))).toBe(written);
             await second.seed.fill('9');
             await second.nextRound.click();
             await expect(second.message).toHaveText(new RegExp(CHANGED_ELSEWHERE));
