@@ -5,6 +5,7 @@
 #include <bit>
 #include <cassert>
 #include <limits>
+#include <optional>
 
 namespace vandrel::pairing {
 namespace {
@@ -40,6 +41,11 @@ constexpr int kDeepest = 8;
 // milliseconds. The cheapest round is searched only when the rules cannot all hold, once
 // per Generate, so it may take five times as many.
 constexpr std::int64_t kSteps = 200'000;
+// Where the look-ahead falls short of every round left, the plan of them all (below) tries
+// colourings of its pairs one after another, each with steps of its own, so that one
+// colouring whose remaining pairs cannot be completed does not spend them all.
+constexpr int kPlanColourings = 24;
+constexpr std::int64_t kPlanStepsPerColouring = 20'000;
 
 // Players and, when their count is odd, the sit-out vertex after them, as bit positions in
 // an order the seed chose, so that the first rounds found differ from seed to seed.
@@ -70,8 +76,9 @@ public:
     }
 
     // Of the perfect matchings of each choice in turn, the one after which the most rounds
-    // follow (up to `deepest`); a later choice only for more rounds.
-    Mates Choose(std::span<const Adjacency> choices, int deepest) {
+    // follow (up to `deepest`); a later choice only for more rounds. When that falls short,
+    // a round of a plan of every round left, if one is found.
+    Mates Choose(std::span<const Adjacency> choices, int deepest, SeededRandom& random) {
         State start;
         start.meets = choices.back();
         if (odd_) {
@@ -98,9 +105,19 @@ public:
                 break;
             }
         }
+        if (bestDepth < deepest) {
+            if (const std::optional<Pairing> planned = PlannedRound(choices, random)) {
+                bestDepth = deepest;
+                best = *planned;
+            }
+        }
         if (bestDepth < 0) {
             return {};
         }
+        return MatesOf(best);
+    }
+
+    [[nodiscard]] Mates MatesOf(const Pairing& best) const {
         Mates mates(vertices_, kNoVertex);
         for (std::size_t a = 0; a < vertices_; ++a) {
             mates[Original(a)] = Original(best[a]);
@@ -157,6 +174,169 @@ private:
             }
         }
         return next;
+    }
+
+    // --- The plan of every round left, for a field whose tightest players meet only the
+    // others: each of them has as many possible opponents left as rounds can still be played
+    // (so must meet every one of them), and no two of them may meet (players who cannot host,
+    // when hosts outnumber them). Their pairs are coloured, one colour a round: a bipartite
+    // graph whose degrees are at most the number of colours always has such a colouring. The
+    // others of each round are then paired among themselves, round after round, by the
+    // search. A colouring whose rounds cannot be completed is followed by another.
+
+    // A round of such a plan, from the most wanted choice that holds one; nothing when the
+    // field is not of that shape or no plan is found.
+    std::optional<Pairing> PlannedRound(std::span<const Adjacency> choices, SeededRandom& random) {
+        const Adjacency& field = choices.back();
+        const std::optional<Bits> tight = TightAndApart(field);
+        if (!tight) {
+            return std::nullopt;
+        }
+        const auto rounds =
+            static_cast<std::size_t>(std::popcount(field[std::countr_zero(*tight)]));
+        std::vector<Edge> edges;
+        Adjacency others{};
+        for (std::size_t v = 0; v < vertices_; ++v) {
+            if ((*tight & Bit(v)) != 0) {
+                for (Bits m = field[v]; m != 0; m &= m - 1) {
+                    edges.push_back({static_cast<std::uint8_t>(v),
+                                     static_cast<std::uint8_t>(std::countr_zero(m))});
+                }
+            } else {
+                others[v] = field[v] & ~*tight;
+            }
+        }
+        for (int colouring = 0; colouring < kPlanColourings; ++colouring) {
+            random.Shuffle(std::span(edges));
+            std::vector<Pairing> plan = Coloured(edges, rounds);
+            stepsLeft_ = kPlanStepsPerColouring;
+            if (Completed(plan, others, 0)) {
+                return MostWanted(choices, plan);
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The players with the fewest possible opponents left, when they are even in number, none
+    // of them may meet another, and no other player has more of them to meet than rounds
+    // are left; nothing otherwise (and with a free round, which this plan does not place).
+    [[nodiscard]] std::optional<Bits> TightAndApart(const Adjacency& field) const {
+        if (odd_) {
+            return std::nullopt;
+        }
+        int fewest = kMorePartnersThanAny;
+        for (std::size_t v = 0; v < vertices_; ++v) {
+            fewest = std::min(fewest, std::popcount(field[v]));
+        }
+        Bits tight = 0;
+        for (std::size_t v = 0; v < vertices_; ++v) {
+            tight |= std::popcount(field[v]) == fewest ? Bit(v) : 0;
+        }
+        for (std::size_t v = 0; v < vertices_; ++v) {
+            const bool isTight = (tight & Bit(v)) != 0;
+            if ((isTight && (field[v] & tight) != 0) || std::popcount(field[v] & tight) > fewest) {
+                return std::nullopt;
+            }
+        }
+        if (fewest == 0 || tight == all_) {
+            return std::nullopt;
+        }
+        return tight;
+    }
+
+    struct Edge {
+        std::uint8_t tight = 0;
+        std::uint8_t other = 0;
+    };
+    static constexpr std::uint8_t kUnpaired = std::numeric_limits<std::uint8_t>::max();
+
+    // The edges, coloured one colour a round (König's alternating paths): per round, the
+    // partners of the players its edges pair, kUnpaired for the others.
+    [[nodiscard]] std::vector<Pairing> Coloured(std::span<const Edge> edges,
+                                                std::size_t rounds) const {
+        std::vector<Pairing> plan(rounds);
+        for (Pairing& round : plan) {
+            round.fill(kUnpaired);
+        }
+        const auto freeAt = [&](std::size_t v) {
+            std::size_t c = 0;
+            while (plan[c][v] != kUnpaired) {
+                ++c;
+            }
+            return c;
+        };
+        for (const Edge& edge : edges) {
+            const std::size_t a = freeAt(edge.tight);
+            if (plan[a][edge.other] != kUnpaired) {
+                // Swap colours a and b along the path from `other` that alternates them; it
+                // cannot reach `tight`, so a is then free at both ends.
+                const std::size_t b = freeAt(edge.other);
+                std::vector<std::uint8_t> path{edge.other};
+                for (std::size_t c = a; plan[c][path.back()] != kUnpaired; c = c == a ? b : a) {
+                    path.push_back(plan[c][path.back()]);
+                }
+                for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+                    const std::size_t was = i % 2 == 0 ? a : b;
+                    plan[was][path[i]] = plan[was][path[i + 1]] = kUnpaired;
+                }
+                for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+                    const std::size_t now = i % 2 == 0 ? b : a;
+                    plan[now][path[i]] = path[i + 1];
+                    plan[now][path[i + 1]] = path[i];
+                }
+            }
+            assert(plan[a][edge.tight] == kUnpaired && plan[a][edge.other] == kUnpaired);
+            plan[a][edge.tight] = edge.other;
+            plan[a][edge.other] = edge.tight;
+        }
+        return plan;
+    }
+
+    // Pairs the players each round of `plan` leaves, from round `from` on, over `others`
+    // (pairs not yet played); whether every round was completed.
+    bool Completed(std::vector<Pairing>& plan, Adjacency& others, std::size_t from) {
+        if (from == plan.size()) {
+            return true;
+        }
+        Pairing& round = plan[from];
+        Bits open = 0;
+        for (std::size_t v = 0; v < vertices_; ++v) {
+            open |= round[v] == kUnpaired ? Bit(v) : 0;
+        }
+        bool completed = false;
+        Enumerate(
+            open, [&](std::size_t v) { return others[v]; }, round,
+            [&](const Pairing& found) {
+                for (Bits m = open; m != 0; m &= m - 1) {
+                    const auto v = static_cast<std::size_t>(std::countr_zero(m));
+                    others[v] &= ~Bit(found[v]);
+                }
+                completed = Completed(plan, others, from + 1);
+                for (Bits m = open; m != 0; m &= m - 1) {
+                    const auto v = static_cast<std::size_t>(std::countr_zero(m));
+                    others[v] |= Bit(found[v]);
+                }
+                return completed;
+            });
+        return completed;
+    }
+
+    // The round of `plan` that the most wanted choice holds (the last choice, the whole
+    // field, holds every one).
+    static Pairing MostWanted(std::span<const Adjacency> choices, std::span<const Pairing> plan) {
+        for (const Adjacency& choice : choices) {
+            for (const Pairing& round : plan) {
+                bool held = true;
+                for (std::size_t v = 0; v < choice.size() && held; ++v) {
+                    held = round[v] == kUnpaired || (choice[v] & Bit(round[v])) != 0;
+                }
+                if (held) {
+                    return round;
+                }
+            }
+        }
+        assert(false && "the whole field holds every round of the plan");
+        return plan.front();
     }
 
     // The most rounds, up to `limit`, that can be played one after another from `state`.
@@ -245,7 +425,7 @@ Mates LookAhead(std::span<const GroupGraph> choices, const FutureRounds& future,
         bits.push_back(search.BitsOf(graph));
     }
     const int deepest = std::min(kDeepest, search.Horizon(bits.back()) - 1);
-    return search.Choose(bits, std::max(deepest, 0));
+    return search.Choose(bits, std::max(deepest, 0), random);
 }
 
 }  // namespace vandrel::pairing

@@ -14,6 +14,8 @@ Usage: rounds_oracle.py DRIVER
    one the driver then plays allowing repeats, must repeat as few pairs and then free rounds
    as networkx's weighted matching says they can (up to 64 vertices; past that the excess
    is counted).
+3. Round robins of an even count with a quarter (an eighth, a third) who cannot host,
+   played until the first refusal, which must come only after the most rounds there can be.
 """
 import json
 import random
@@ -182,7 +184,7 @@ class Tourney:
 
 
 stats = {"tourneys": 0, "rounds": 0, "refusals": 0, "rounds with repeats": 0,
-         "repeats above the fewest": 0}
+         "repeats above the fewest": 0, "round robins": 0}
 
 
 def mixes(n, rng, count):
@@ -230,10 +232,44 @@ def check_tourneys(driver):
                 stats["refusals"] += 1
 
 
+def ceiling(kinds):
+    """The most rounds without a rematch for an even count with fewer players who cannot
+    host than hosts: each of them meets a host every round, a different one each time."""
+    assert len(kinds) % 2 == 0 and 0 < kinds.count("n") <= kinds.count("h")
+    return kinds.count("h")
+
+
+def check_ceilings(driver):
+    """Round robins with a quarter who cannot host (and an eighth, a third), played until
+    the first refusal: every round checked as above, and the refusal only after the
+    ceiling."""
+    rng = random.Random(18122026)
+    fields = [(24, 4)] * 4 + [(32, 4)] * 4 + [(16, 4), (28, 4), (36, 4), (20, 8), (30, 3)]
+    for n, every in fields:
+        kinds = ["n"] * (n // every) + ["h"] * (n - n // every)
+        rng.shuffle(kinds)
+        kinds = "".join(kinds)
+        rounds = ceiling(kinds) + 1
+        seed = rng.randrange(2**32 - rounds)
+        out = subprocess.run([driver, "play", kinds, str(seed), str(rounds)],
+                             capture_output=True, text=True, check=True)
+        tourney = Tourney(kinds)
+        stats["round robins"] += 1
+        for line in out.stdout.splitlines():
+            answer = json.loads(line)
+            tourney.check(f"{kinds} seed {seed} round {tourney.played + 1}", answer)
+            if not answer["found"]:
+                break
+            tourney.play(answer)
+        if tourney.played != ceiling(kinds):
+            fail(f"{kinds} seed {seed}: {tourney.played} rounds, the ceiling is {ceiling(kinds)}")
+
+
 def main():
     driver = sys.argv[1]
     check_matcher(driver)
     check_tourneys(driver)
+    check_ceilings(driver)
     print(", ".join(f"{key}: {value}" for key, value in stats.items()))
     if failures:
         print(f"{len(failures)} failures")

@@ -423,6 +423,44 @@ TEST(NextRound, FinishesRoundRobins) {
     }
 }
 
+// An even count with players who cannot host, fewer of them than hosts: each meets a host
+// every round and never meets the same host twice, so no tourney has more rounds than there
+// are hosts; and it can have that many. Where the look-ahead falls short near the end, the
+// round comes from a plan of every round left, so every tourney here plays all of them
+// and the round after the last is refused.
+TEST(NextRound, FinishesRoundRobinsWithPlayersWhoCannotHost) {
+    struct Case {
+        std::size_t players;
+        std::size_t cannotHostEvery;  // one player in this many cannot host
+        std::vector<std::uint32_t> seeds;
+    };
+    const std::vector<Case> cases = {
+        {24, 4, {0, 101, 202, 303, 404, 505, 606, 707, 808, 909}},
+        {32, 4, {0, 101, 202, 303, 404, 505, 606, 707, 808, 909}},
+        {12, 4, {1, 2, 3}},
+        {20, 4, {4, 5}},
+        {40, 4, {6}},
+        {64, 4, {7}},
+        {24, 3, {8, 9}},
+        {32, 8, {10, 11}},
+        {18, 2, {12}},
+    };
+    for (const Case& c : cases) {
+        for (const std::uint32_t seed : c.seeds) {
+            std::string kinds(c.players, 'h');
+            for (std::size_t i = 0; i < c.players; ++i) {
+                // Spread out, and differently for each seed.
+                kinds[i] = (i * 7 + seed) % c.cannotHostEvery == 0 ? 'n' : 'h';
+            }
+            const auto hosts =
+                static_cast<std::size_t>(std::count(kinds.begin(), kinds.end(), 'h'));
+            const Players players(kinds);
+            EXPECT_EQ(PlayTourney(players, seed, hosts + 1).rounds, hosts)
+                << kinds << " seed " << seed;
+        }
+    }
+}
+
 // 16 players who all host, 10 rounds: each hosts 4 to 6 times; 5 when every balance stays
 // within one of zero, which is what the draw aims for.
 TEST(NextRound, SharesHosting) {
