@@ -211,19 +211,18 @@ private:
             std::vector<Pairing> plan = Coloured(edges, rounds);
             stepsLeft_ = kPlanStepsPerColouring;
             if (Completed(plan, others, 0)) {
+                assert(EveryPairOnce(plan));
                 return MostWanted(choices, plan);
             }
         }
         return std::nullopt;
     }
 
-    // The players with the fewest possible opponents left, when they are even in number, none
-    // of them may meet another, and no other player has more of them to meet than rounds
-    // are left; nothing otherwise (and with a free round, which this plan does not place).
+    // The vertices with the fewest possible partners left, when none of them may meet another
+    // and no other vertex has more of them to meet than rounds are left; nothing otherwise.
+    // The sit-out vertex is one like the others: its partners are the players due to sit
+    // out, each of whom sits out once in the plan, so that every sitter in it is due.
     [[nodiscard]] std::optional<Bits> TightAndApart(const Adjacency& field) const {
-        if (odd_) {
-            return std::nullopt;
-        }
         int fewest = kMorePartnersThanAny;
         for (std::size_t v = 0; v < vertices_; ++v) {
             fewest = std::min(fewest, std::popcount(field[v]));
@@ -318,7 +317,30 @@ private:
                 }
                 return completed;
             });
+        if (!completed) {
+            // The round is tried afresh after another pairing of the rounds before it.
+            for (Bits m = open; m != 0; m &= m - 1) {
+                round[static_cast<std::size_t>(std::countr_zero(m))] = kUnpaired;
+            }
+        }
         return completed;
+    }
+
+    // Whether each round of `plan` pairs every vertex and no pair comes twice.
+    [[nodiscard]] bool EveryPairOnce(std::span<const Pairing> plan) const {
+        Adjacency used{};
+        for (const Pairing& round : plan) {
+            for (std::size_t v = 0; v < vertices_; ++v) {
+                if (round[v] >= vertices_ || round[round[v]] != v ||
+                    (used[v] & Bit(round[v])) != 0) {
+                    return false;
+                }
+            }
+            for (std::size_t v = 0; v < vertices_; ++v) {
+                used[v] |= Bit(round[v]);
+            }
+        }
+        return true;
     }
 
     // The round of `plan` that the most wanted choice holds (the last choice, the whole

@@ -14,7 +14,7 @@ Usage: rounds_oracle.py DRIVER
    one the driver then plays allowing repeats, must repeat as few pairs and then free rounds
    as networkx's weighted matching says they can (up to 64 vertices; past that the excess
    is counted).
-3. Round robins of an even count with a quarter (an eighth, a third) who cannot host,
+3. Round robins with a quarter (an eighth, a third) who cannot host,
    played until the first refusal, which must come only after the most rounds there can be.
 """
 import json
@@ -233,18 +233,20 @@ def check_tourneys(driver):
 
 
 def ceiling(kinds):
-    """The most rounds without a rematch for an even count with fewer players who cannot
-    host than hosts: each of them meets a host every round, a different one each time."""
-    assert len(kinds) % 2 == 0 and 0 < kinds.count("n") <= kinds.count("h")
-    return kinds.count("h")
+    """The most rounds without a rematch with fewer players who cannot host than hosts: each
+    of them meets a host every round, a different one each time, and, with an odd count,
+    sits out once (the free round goes round: nobody twice while another has had none)."""
+    assert 0 < kinds.count("n") <= kinds.count("h")
+    return kinds.count("h") + len(kinds) % 2
 
 
 def check_ceilings(driver):
-    """Round robins with a quarter who cannot host (and an eighth, a third), played until
-    the first refusal: every round checked as above, and the refusal only after the
-    ceiling."""
+    """Round robins with a quarter who cannot host (an eighth, a third; odd counts too),
+    played until the first refusal: every round checked as above, and the refusal only
+    after the ceiling."""
     rng = random.Random(18122026)
     fields = [(24, 4)] * 4 + [(32, 4)] * 4 + [(16, 4), (28, 4), (36, 4), (20, 8), (30, 3)]
+    fields += [(25, 4), (33, 4), (33, 4), (21, 3)]
     for n, every in fields:
         kinds = ["n"] * (n // every) + ["h"] * (n - n // every)
         rng.shuffle(kinds)

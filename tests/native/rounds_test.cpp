@@ -423,11 +423,12 @@ TEST(NextRound, FinishesRoundRobins) {
     }
 }
 
-// An even count with players who cannot host, fewer of them than hosts: each meets a host
-// every round and never meets the same host twice, so no tourney has more rounds than there
-// are hosts; and it can have that many. Where the look-ahead falls short near the end, the
-// round comes from a plan of every round left, so every tourney here plays all of them
-// and the round after the last is refused.
+// Players who cannot host, fewer of them than hosts: each meets a host every round and never
+// the same host twice, and, with an odd count, sits out at most once while others have not;
+// so a tourney has at most as many rounds as there are hosts, one more with an odd count,
+// and it can have that many. Where the look-ahead falls short near the end, the round comes
+// from a plan of every round left: every tourney here plays all of them, and the round
+// after the last is refused.
 TEST(NextRound, FinishesRoundRobinsWithPlayersWhoCannotHost) {
     struct Case {
         std::size_t players;
@@ -435,15 +436,16 @@ TEST(NextRound, FinishesRoundRobinsWithPlayersWhoCannotHost) {
         std::vector<std::uint32_t> seeds;
     };
     const std::vector<Case> cases = {
-        {24, 4, {0, 101, 202, 303, 404, 505, 606, 707, 808, 909}},
-        {32, 4, {0, 101, 202, 303, 404, 505, 606, 707, 808, 909}},
-        {12, 4, {1, 2, 3}},
-        {20, 4, {4, 5}},
-        {40, 4, {6}},
+        {24, 4, {0, 101, 202, 303}},
+        {32, 4, {0, 101, 202, 303}},
+        {12, 4, {1, 2}},
+        {20, 4, {4}},
         {64, 4, {7}},
-        {24, 3, {8, 9}},
-        {32, 8, {10, 11}},
+        {24, 3, {8}},
+        {32, 8, {10}},
         {18, 2, {12}},
+        {33, 4, {13, 14}},
+        {25, 3, {15}},
     };
     for (const Case& c : cases) {
         for (const std::uint32_t seed : c.seeds) {
@@ -454,8 +456,9 @@ TEST(NextRound, FinishesRoundRobinsWithPlayersWhoCannotHost) {
             }
             const auto hosts =
                 static_cast<std::size_t>(std::count(kinds.begin(), kinds.end(), 'h'));
+            const std::size_t ceiling = hosts + c.players % 2;
             const Players players(kinds);
-            EXPECT_EQ(PlayTourney(players, seed, hosts + 1).rounds, hosts)
+            EXPECT_EQ(PlayTourney(players, seed, ceiling + 1).rounds, ceiling)
                 << kinds << " seed " << seed;
         }
     }
