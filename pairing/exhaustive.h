@@ -23,7 +23,9 @@ struct FutureRounds {
 // The look-ahead: of the rounds that keep the rules now, one after which the most rounds
 // can still follow, up to a few. A round robin then finishes where a look-ahead of one
 // round can leave, near its end, only rounds that cannot all be played (a 3-regular
-// remainder that is no union of three rounds).
+// remainder that is no union of three rounds). Where the search falls short and the
+// players with the fewest partners left may not meet each other (those who cannot host),
+// a round of a plan of every round left, which the search alone runs out of steps to see.
 //
 // `choices` are this round's graphs over the players and the sit-out vertex, most wanted
 // first, each with a perfect matching; the last one is the whole field (every pair the
