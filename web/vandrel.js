@@ -18,8 +18,9 @@
     // or printed, so that a draw of thousands of names is not slowed by their layout.
     const EAGER_MATCHES = 1000;
     // The Pairings box shows this many lines of a bigger round until asked for all: laying
-    // out 50,000 lines takes the browser seconds.
-    const SHOWN_LINES = 2000;
+    // out 50,000 lines takes the browser seconds, and 2,000 lines (a round of 4,000
+    // players) twice the 1,000 lines of a round of 2,000, which shows whole.
+    const SHOWN_LINES = 1000;
     // The Standings table shows this many players of a bigger tourney.
     const SHOWN_STANDINGS = 1000;
     // A roster this long (about 2,000 names) takes the engine long enough that the page
