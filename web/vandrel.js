@@ -18,8 +18,9 @@
     // or printed, so that a draw of thousands of names is not slowed by their layout.
     const EAGER_MATCHES = 1000;
     // The Pairings box shows this many lines of a bigger round until asked for all: laying
-    // out 50,000 lines takes the browser seconds.
-    const SHOWN_LINES = 2000;
+    // out 50,000 lines takes the browser seconds, and 2,000 lines (a round of 4,000
+    // players) twice the 1,000 lines of a round of 2,000, which shows whole.
+    const SHOWN_LINES = 1000;
     // The Standings table shows this many players of a bigger tourney.
     const SHOWN_STANDINGS = 1000;
     // A roster this long (about 2,000 names) takes the engine long enough that the page
@@ -115,9 +116,11 @@
     const whenIdle = (run) => (window.requestIdleCallback ? requestIdleCallback(run, {timeout: 1000}) : setTimeout(run, 50));
 
     // `run` as a task for `part`: scheduling it twice before it runs runs it once. The part
-    // is marked busy until then, so that a screen reader waits for it.
-    function deferred(part, run) {
+    // is marked busy until then, so that a screen reader waits for it. Out of view, it waits
+    // for the view when `costly()`.
+    function deferred(part, run, costly) {
         let pending = false;
+        let inView = false;
         const flush = () => {
             if (pending) {
                 pending = false;
@@ -125,12 +128,19 @@
                 run();
             }
         };
-        new IntersectionObserver((entries) => entries.at(-1).isIntersecting && flush()).observe(part);
+        new IntersectionObserver((entries) => {
+            inView = entries.at(-1).isIntersecting;
+            if (inView) {
+                flush();
+            }
+        }).observe(part);
         return () => {
             if (!pending) {
                 pending = true;
                 part.setAttribute('aria-busy', 'true');
-                whenIdle(flush);
+                if (inView || part.hidden || !costly()) {
+                    whenIdle(flush);
+                }
             }
         };
     }
@@ -509,8 +519,11 @@
                 resultList.removeAttribute('aria-busy');
                 return;
             }
-            resultList.append(...groups(from, RESULTS_CHUNK));
-            whenIdle(() => more(from + RESULTS_CHUNK));
+            // Each chunk as big as the list so far: a frame costs the browser time for every
+            // group already in the list.
+            const size = Math.max(from, RESULTS_CHUNK);
+            resultList.append(...groups(from, size));
+            whenIdle(() => more(from + size));
         };
         resultList.replaceChildren(...groups(0, RESULTS_AT_ONCE));
         if (round.parsed.pairs.length > RESULTS_AT_ONCE) {
@@ -600,8 +613,10 @@
     }
 
     // Each result entered and each draw change the standings: they are computed again over
-    // all rounds once, when the table comes into view or the page is idle.
-    const renderStandings = deferred(standingsSection, () => timed('standings', buildStandings));
+    // all rounds once, when the page is idle or the table comes into view; for a long list
+    // of players (a second at 20,000 on a busy machine) only when it comes into view.
+    const renderStandings = deferred(standingsSection, () => timed('standings', buildStandings),
+                                     () => players.value.length > SLOW_ROSTER);
 
     // The tourney's name in the page's title, on the printouts and in the files' names.
     function renderName() {
@@ -686,6 +701,9 @@
     // to be written.
     let writtenRevision = null;
     let writePending = false;
+    let writeTimer = 0;
+    // How long the last write took, in milliseconds.
+    let writeCost = 0;
 
     // Stores the tourney. The new revision is claimed at once, so that another tab never
     // draws from an older tourney; the tourney itself, which takes a while to write when it
@@ -697,10 +715,11 @@
         if (tryStore(localStorage, REVISION_KEY, next)) {
             revision = next;
         }
-        if (!writePending) {
-            writePending = true;
-            whenIdle(writeTourney);
-        }
+        // A big tourney takes a while to write (half a second at 20,000 players on a busy
+        // machine): it waits until the changes pause, as when results are entered in a row.
+        writePending = true;
+        clearTimeout(writeTimer);
+        writeTimer = setTimeout(() => whenIdle(writeTourney), writeCost > 50 ? 1000 : 0);
     }
 
     function writeTourney() {
@@ -708,10 +727,12 @@
             return;
         }
         writePending = false;
+        const start = performance.now();
         const [text, written] = timed('write', () => {
             const snapshotText = snapshot(revision);
             return [snapshotText, tryStore(localStorage, STORAGE_KEY, snapshotText)];
         });
+        writeCost = performance.now() - start;
         if (written) {
             writtenRevision = revision;
             storedRounds = rounds.length;

@@ -75,13 +75,13 @@ const stepsSource = `window.steps = (mark, after = false) => {
         .filter((m) => m.name.startsWith('vandrel ') && (m.startTime >= at) === after).map((m) => [m.name.slice(8), m.duration]));
 };`;
 
-// The steps the page took once the round was shown, after it has been idle for a second.
+// The steps the page took once the round was shown, after it has been idle for two seconds.
 function afterwards(page) {
     return page.evaluate(() => new Promise((resolve) => {
         let quiet = 0;
         const wait = () => requestIdleCallback((deadline) => {
             quiet = deadline.timeRemaining() > 40 ? quiet + 1 : 0;
-            if (quiet < 10) {
+            if (quiet < 20) {
                 setTimeout(wait, 100);
                 return;
             }
