@@ -5,7 +5,6 @@
 #include <bit>
 #include <cassert>
 #include <limits>
-#include <optional>
 
 namespace vandrel::pairing {
 namespace {
@@ -46,6 +45,22 @@ constexpr std::int64_t kSteps = 200'000;
 // colouring whose remaining pairs cannot be completed does not spend them all.
 constexpr int kPlanColourings = 24;
 constexpr std::int64_t kPlanStepsPerColouring = 20'000;
+
+// What a search does with each round it finds: true to stop. One plain function for all of
+// them, so that the recursive search is compiled once, not once a caller (the page's module
+// is weighed).
+struct Visitor {
+    const void* context = nullptr;
+    bool (*call)(const void*, const Pairing&) = nullptr;
+    bool operator()(const Pairing& found) const { return call(context, found); }
+};
+
+template <class Visit>
+Visitor VisitorOf(const Visit& visit) {
+    return {&visit, [](const void* context, const Pairing& found) {
+                return (*static_cast<const Visit*>(context))(found);
+            }};
+}
 
 // Players and, when their count is odd, the sit-out vertex after them, as bit positions in
 // an order the seed chose, so that the first rounds found differ from seed to seed.
@@ -91,24 +106,24 @@ public:
         Pairing best{};
         for (const Adjacency& choice : choices) {
             Pairing pairing{};
-            Enumerate(
-                all_, [&](std::size_t v) { return choice[v]; }, pairing,
-                [&](const Pairing& found) {
-                    const int depth = Depth(After(start, found), deepest);
-                    if (depth > bestDepth) {
-                        bestDepth = depth;
-                        best = found;
-                    }
-                    return depth == deepest;
-                });
+            const auto visit = [&](const Pairing& found) {
+                const int depth = Depth(After(start, found), deepest);
+                if (depth > bestDepth) {
+                    bestDepth = depth;
+                    best = found;
+                }
+                return depth == deepest;
+            };
+            Enumerate(all_, choice, pairing, VisitorOf(visit));
             if (bestDepth == deepest || stepsLeft_ <= 0) {
                 break;
             }
         }
         if (bestDepth < deepest) {
-            if (const std::optional<Pairing> planned = PlannedRound(choices, random)) {
+            Pairing planned{};
+            if (PlannedRound(choices, random, planned)) {
                 bestDepth = deepest;
-                best = *planned;
+                best = planned;
             }
         }
         if (bestDepth < 0) {
@@ -184,45 +199,47 @@ private:
     // others of each round are then paired among themselves, round after round, by the
     // search. A colouring whose rounds cannot be completed is followed by another.
 
-    // A round of such a plan, from the most wanted choice that holds one; nothing when the
-    // field is not of that shape or no plan is found.
-    std::optional<Pairing> PlannedRound(std::span<const Adjacency> choices, SeededRandom& random) {
+    // A round of such a plan, into `round`, from the most wanted choice that holds one; false
+    // when the field is not of that shape or no plan is found.
+    bool PlannedRound(std::span<const Adjacency> choices, SeededRandom& random, Pairing& round) {
         const Adjacency& field = choices.back();
-        const std::optional<Bits> tight = TightAndApart(field);
-        if (!tight) {
-            return std::nullopt;
+        const Bits tight = TightAndApart(field);
+        if (tight == 0) {
+            return false;
         }
-        const auto rounds =
-            static_cast<std::size_t>(std::popcount(field[std::countr_zero(*tight)]));
-        std::vector<Edge> edges;
+        const auto rounds = static_cast<std::size_t>(std::popcount(field[std::countr_zero(tight)]));
+        // An edge is its tight end times kEdgeStride plus its other end.
+        std::vector<Vertex> edges;
         Adjacency others{};
         for (std::size_t v = 0; v < vertices_; ++v) {
-            if ((*tight & Bit(v)) != 0) {
+            if ((tight & Bit(v)) != 0) {
                 for (Bits m = field[v]; m != 0; m &= m - 1) {
-                    edges.push_back({static_cast<std::uint8_t>(v),
-                                     static_cast<std::uint8_t>(std::countr_zero(m))});
+                    edges.push_back(static_cast<Vertex>(v * kEdgeStride + std::countr_zero(m)));
                 }
             } else {
-                others[v] = field[v] & ~*tight;
+                others[v] = field[v] & ~tight;
             }
         }
+        std::array<Pairing, kMostLookAheadVertices> plan{};
+        const std::span<Pairing> rows(plan.data(), rounds);
         for (int colouring = 0; colouring < kPlanColourings; ++colouring) {
             random.Shuffle(std::span(edges));
-            std::vector<Pairing> plan = Coloured(edges, rounds);
+            Colour(edges, rows);
             stepsLeft_ = kPlanStepsPerColouring;
-            if (Completed(plan, others, 0)) {
-                assert(EveryPairOnce(plan));
-                return MostWanted(choices, plan);
+            if (Completed(rows, others, 0)) {
+                assert(EveryPairOnce(rows));
+                round = MostWanted(choices, rows);
+                return true;
             }
         }
-        return std::nullopt;
+        return false;
     }
 
     // The vertices with the fewest possible partners left, when none of them may meet another
     // and no other vertex has more of them to meet than rounds are left; nothing otherwise.
     // The sit-out vertex is one like the others: its partners are the players due to sit
     // out, each of whom sits out once in the plan, so that every sitter in it is due.
-    [[nodiscard]] std::optional<Bits> TightAndApart(const Adjacency& field) const {
+    [[nodiscard]] Bits TightAndApart(const Adjacency& field) const {
         int fewest = kMorePartnersThanAny;
         for (std::size_t v = 0; v < vertices_; ++v) {
             fewest = std::min(fewest, std::popcount(field[v]));
@@ -234,26 +251,18 @@ private:
         for (std::size_t v = 0; v < vertices_; ++v) {
             const bool isTight = (tight & Bit(v)) != 0;
             if ((isTight && (field[v] & tight) != 0) || std::popcount(field[v] & tight) > fewest) {
-                return std::nullopt;
+                return 0;
             }
         }
-        if (fewest == 0 || tight == all_) {
-            return std::nullopt;
-        }
-        return tight;
+        return fewest == 0 ? 0 : tight;
     }
 
-    struct Edge {
-        std::uint8_t tight = 0;
-        std::uint8_t other = 0;
-    };
+    static constexpr std::size_t kEdgeStride = kMostLookAheadVertices;
     static constexpr std::uint8_t kUnpaired = std::numeric_limits<std::uint8_t>::max();
 
-    // The edges, coloured one colour a round (König's alternating paths): per round, the
-    // partners of the players its edges pair, kUnpaired for the others.
-    [[nodiscard]] std::vector<Pairing> Coloured(std::span<const Edge> edges,
-                                                std::size_t rounds) const {
-        std::vector<Pairing> plan(rounds);
+    // The edges, coloured one colour a round (König's alternating paths): per round of
+    // `plan`, the partners of the players its edges pair, kUnpaired for the others.
+    static void Colour(std::span<const Vertex> edges, std::span<Pairing> plan) {
         for (Pairing& round : plan) {
             round.fill(kUnpaired);
         }
@@ -264,36 +273,30 @@ private:
             }
             return c;
         };
-        for (const Edge& edge : edges) {
-            const std::size_t a = freeAt(edge.tight);
-            if (plan[a][edge.other] != kUnpaired) {
-                // Swap colours a and b along the path from `other` that alternates them; it
-                // cannot reach `tight`, so a is then free at both ends.
-                const std::size_t b = freeAt(edge.other);
-                std::vector<std::uint8_t> path{edge.other};
-                for (std::size_t c = a; plan[c][path.back()] != kUnpaired; c = c == a ? b : a) {
-                    path.push_back(plan[c][path.back()]);
-                }
-                for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-                    const std::size_t was = i % 2 == 0 ? a : b;
-                    plan[was][path[i]] = plan[was][path[i + 1]] = kUnpaired;
-                }
-                for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-                    const std::size_t now = i % 2 == 0 ? b : a;
-                    plan[now][path[i]] = path[i + 1];
-                    plan[now][path[i + 1]] = path[i];
+        for (const Vertex edge : edges) {
+            const auto tight = static_cast<std::uint8_t>(edge / kEdgeStride);
+            const auto other = static_cast<std::uint8_t>(edge % kEdgeStride);
+            const std::size_t a = freeAt(tight);
+            if (plan[a][other] != kUnpaired) {
+                // Swap colours a and b along the path from `other` that alternates them, vertex
+                // by vertex; it cannot reach `tight`, so a is then free at both ends.
+                const std::size_t b = freeAt(other);
+                std::size_t c = a;
+                for (std::uint8_t x = other; x != kUnpaired; c = c == a ? b : a) {
+                    const std::uint8_t next = plan[c][x];
+                    std::swap(plan[a][x], plan[b][x]);
+                    x = next;
                 }
             }
-            assert(plan[a][edge.tight] == kUnpaired && plan[a][edge.other] == kUnpaired);
-            plan[a][edge.tight] = edge.other;
-            plan[a][edge.other] = edge.tight;
+            assert(plan[a][tight] == kUnpaired && plan[a][other] == kUnpaired);
+            plan[a][tight] = other;
+            plan[a][other] = tight;
         }
-        return plan;
     }
 
     // Pairs the players each round of `plan` leaves, from round `from` on, over `others`
     // (pairs not yet played); whether every round was completed.
-    bool Completed(std::vector<Pairing>& plan, Adjacency& others, std::size_t from) {
+    bool Completed(std::span<Pairing> plan, Adjacency& others, std::size_t from) {
         if (from == plan.size()) {
             return true;
         }
@@ -303,20 +306,19 @@ private:
             open |= round[v] == kUnpaired ? Bit(v) : 0;
         }
         bool completed = false;
-        Enumerate(
-            open, [&](std::size_t v) { return others[v]; }, round,
-            [&](const Pairing& found) {
-                for (Bits m = open; m != 0; m &= m - 1) {
-                    const auto v = static_cast<std::size_t>(std::countr_zero(m));
-                    others[v] &= ~Bit(found[v]);
-                }
-                completed = Completed(plan, others, from + 1);
-                for (Bits m = open; m != 0; m &= m - 1) {
-                    const auto v = static_cast<std::size_t>(std::countr_zero(m));
-                    others[v] |= Bit(found[v]);
-                }
-                return completed;
-            });
+        const auto visit = [&](const Pairing& found) {
+            for (Bits m = open; m != 0; m &= m - 1) {
+                const auto v = static_cast<std::size_t>(std::countr_zero(m));
+                others[v] &= ~Bit(found[v]);
+            }
+            completed = Completed(plan, others, from + 1);
+            for (Bits m = open; m != 0; m &= m - 1) {
+                const auto v = static_cast<std::size_t>(std::countr_zero(m));
+                others[v] |= Bit(found[v]);
+            }
+            return completed;
+        };
+        Enumerate(open, others, round, VisitorOf(visit));
         if (!completed) {
             // The round is tried afresh after another pairing of the rounds before it.
             for (Bits m = open; m != 0; m &= m - 1) {
@@ -367,26 +369,25 @@ private:
             return 0;
         }
         const Bits due = Due(state);
-        const auto adjacent = [&](std::size_t v) {
-            if (v == players_) {
-                return due;
-            }
-            return state.meets[v] | ((due & Bit(v)) != 0 ? Bit(players_) : 0);
-        };
+        Adjacency adjacent{};
+        for (std::size_t v = 0; v < vertices_; ++v) {
+            adjacent[v] =
+                v == players_ ? due : state.meets[v] | ((due & Bit(v)) != 0 ? Bit(players_) : 0);
+        }
         int best = 0;
         Pairing pairing{};
-        Enumerate(all_, adjacent, pairing, [&](const Pairing& found) {
+        const auto visit = [&](const Pairing& found) {
             best = std::max(best, 1 + Depth(After(state, found), limit - 1));
             return best == limit;
-        });
+        };
+        Enumerate(all_, adjacent, pairing, VisitorOf(visit));
         return best;
     }
 
     // Calls visit with each perfect matching of the vertices in `open` until visit returns
     // true or the steps run out; returns whether either happened. The vertex with the
     // fewest partners left is matched first, so dead ends show early.
-    template <class Adjacent, class Visit>
-    bool Enumerate(Bits open, const Adjacent& adjacent, Pairing& pairing, const Visit& visit) {
+    bool Enumerate(Bits open, const Adjacency& adjacent, Pairing& pairing, Visitor visit) {
         if (--stepsLeft_ <= 0) {
             return true;
         }
@@ -398,7 +399,7 @@ private:
         int fewest = kMorePartnersThanAny;
         for (Bits m = open; m != 0; m &= m - 1) {
             const auto v = static_cast<std::size_t>(std::countr_zero(m));
-            const Bits options = adjacent(v) & open & ~Bit(v);
+            const Bits options = adjacent[v] & open & ~Bit(v);
             const int count = std::popcount(options);
             if (count < fewest) {
                 fewest = count;
