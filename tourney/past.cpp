@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -15,15 +14,19 @@ using pairing::Vertex;
 
 class PastReader {
 public:
-    explicit PastReader(std::span<const RosterPlayer> roster) : met_(roster.size()) {
+    PastReader(std::span<const RosterPlayer> roster, const NameStore& names)
+        : names_(names), met_(roster.size()), namesOff_(names.End()) {
         past_.past.standings.resize(roster.size());
         positions_.reserve(roster.size());
         for (std::size_t i = 0; i < roster.size(); ++i) {
-            positions_.emplace(roster[i].name, static_cast<Vertex>(i));  // the first of doubles
+            // A roster name that no round holds is in none of the records.
+            if (const NameRef name = names.Find(roster[i].name); name != kNoName) {
+                positions_.emplace(name, static_cast<Vertex>(i));  // the first of doubles
+            }
         }
     }
 
-    void Read(const Record& record) {
+    void Read(Record record) {
         const Reading* only = nullptr;
         std::size_t onRoster = 0;
         for (const Reading& reading : record) {
@@ -47,12 +50,11 @@ public:
             list.erase(std::unique(list.begin(), list.end()), list.end());
         }
         past_.past.met = std::move(met_);
-        past_.namesOffRoster = std::move(namesOffInOrder_);
         return std::move(past_);
     }
 
 private:
-    Vertex Find(std::string_view name) {
+    Vertex Find(NameRef name) {
         const auto found = positions_.find(name);
         if (found == positions_.end()) {
             return kNoVertex;
@@ -63,7 +65,7 @@ private:
 
     bool ReadsOnRoster(const Reading& reading) {
         const Vertex host = Find(reading.host);
-        if (reading.guest.empty()) {
+        if (reading.guest == kNoName) {
             return host != kNoVertex;
         }
         const Vertex guest = Find(reading.guest);
@@ -79,7 +81,7 @@ private:
 
     void Count(const Reading& reading) {
         const Vertex host = positions_.at(reading.host);
-        if (reading.guest.empty()) {
+        if (reading.guest == kNoName) {
             ++past_.past.standings[host].freeRounds;
         } else if (!reading.needsHost) {
             ++past_.past.standings[host].hosted;
@@ -90,46 +92,42 @@ private:
     // A record that reads one way names the players who left. Of one that reads several
     // ways, only a name that every reading holds is surely a player's (the others may be
     // pieces of names that hold " vs. "), and none when some reading fits the roster.
-    void CountNamesOff(const Record& record, std::size_t readingsOnRoster) {
+    // Each name counts once; only the first few are kept by name, for the message.
+    void CountNamesOff(Record record, std::size_t readingsOnRoster) {
         if (readingsOnRoster > 0 && record.size() > 1) {
             return;
         }
-        for (const std::string* name : NamesOf(record.front())) {
-            if (positions_.contains(*name)) {
+        for (const NameRef name : {record.front().host, record.front().guest}) {
+            if (name == kNoName || namesOff_[name] || positions_.contains(name)) {
                 continue;
             }
             const bool inEvery = std::all_of(record.begin(), record.end(), [&](const Reading& r) {
-                return r.host == *name || (!r.guest.empty() && r.guest == *name);
+                return r.host == name || r.guest == name;
             });
-            if (inEvery && namesOff_.insert(*name).second) {
-                namesOffInOrder_.push_back(*name);
+            if (inEvery) {
+                namesOff_[name] = true;
+                if (past_.namesOffRoster.size() < messages::kItemsListed) {
+                    past_.namesOffRoster.emplace_back(names_[name]);
+                }
+                ++past_.namesOffRosterCount;
             }
         }
     }
 
-    static std::vector<const std::string*> NamesOf(const Reading& reading) {
-        if (reading.guest.empty()) {
-            return {&reading.host};
-        }
-        return {&reading.host, &reading.guest};
-    }
-
-    std::unordered_map<std::string_view, Vertex> positions_;
+    const NameStore& names_;
+    std::unordered_map<NameRef, Vertex> positions_;
     std::vector<std::vector<Vertex>> met_;
-    std::unordered_set<std::string_view> namesOff_;
-    std::vector<std::string> namesOffInOrder_;
+    std::vector<bool> namesOff_;  // a flag per reference of the store
     PastRounds past_;
 };
 
 }  // namespace
 
 PastRounds ReadPast(std::span<const RosterPlayer> roster, const History& history) {
-    PastReader reader(roster);
+    PastReader reader(roster, history.names);
     for (const EarlierRound& round : history.rounds) {
-        for (const Record& record : round.records) {
-            if (!record.empty()) {
-                reader.Read(record);
-            }
+        for (const Record record : round.Records()) {
+            reader.Read(record);
         }
     }
     return reader.Finish();
@@ -155,6 +153,7 @@ NextRoundResult NextRound(std::span<const RosterPlayer> roster, const History& h
     result.round = std::move(next.round);
     result.extraNeedHost = next.extraNeedHost;
     result.namesOffRoster = std::move(read.namesOffRoster);
+    result.namesOffRosterCount = read.namesOffRosterCount;
     result.anyNameOnRoster = read.anyNameOnRoster;
     return result;
 }
