@@ -311,7 +311,8 @@ Generated Draw(const Lines& lines, const std::function<std::uint32_t()>& readSee
     }
     if (earlier.pairBy == PairBy::kScore) {
         const EarlierRound& latest = earlier.history->rounds.back();
-        if (const std::vector<std::string> pairs = PairsWithoutResult(latest, earlier.history->names);
+        if (const std::vector<std::string> pairs =
+                PairsWithoutResult(latest, earlier.history->names);
             !pairs.empty()) {
             Refuse(generated, Refusal::kNoResults,
                    {messages::kErrorCaption, messages::ResultsMissing(latest.place, pairs)});

@@ -327,27 +327,37 @@ private:
         }
         const std::size_t index = nodes_->size();
         nodes_->push_back({static_cast<std::uint32_t>(at_), key, 0, Json::Kind::kNull});
-        const auto parsed = [&](Json::Kind kind, bool ok) {
-            (*nodes_)[index].kind = kind;
-            (*nodes_)[index].next = static_cast<std::uint32_t>(nodes_->size());
-            return ok;
-        };
+        Json::Kind kind = Json::Kind::kNumber;
+        bool parsed = false;
         switch (text_[at_]) {
             case '{':
-                return parsed(Json::Kind::kObject, Object(index, depth));
+                kind = Json::Kind::kObject;
+                parsed = Object(index, depth);
+                break;
             case '[':
-                return parsed(Json::Kind::kArray, Array(depth));
+                kind = Json::Kind::kArray;
+                parsed = Array(depth);
+                break;
             case '"':
-                return parsed(Json::Kind::kString, String(nullptr));
+                kind = Json::Kind::kString;
+                parsed = String(nullptr);
+                break;
             case 't':
-                return parsed(Json::Kind::kBool, Literal("true"));
             case 'f':
-                return parsed(Json::Kind::kBool, Literal("false"));
+                kind = Json::Kind::kBool;
+                parsed = Literal(text_[at_] == 't' ? "true" : "false");
+                break;
             case 'n':
-                return parsed(Json::Kind::kNull, Literal("null"));
+                kind = Json::Kind::kNull;
+                parsed = Literal("null");
+                break;
             default:
-                return parsed(Json::Kind::kNumber, Number());
+                parsed = Number();
+                break;
         }
+        (*nodes_)[index].kind = kind;
+        (*nodes_)[index].next = static_cast<std::uint32_t>(nodes_->size());
+        return parsed;
     }
 
     // Whether the object at `index` has a member named `key` before its last.
@@ -480,7 +490,8 @@ std::string Lowered(std::string_view text) {
 // "A vs. B", split at each " vs. " it holds.
 std::string ReadText(std::string_view text, NameStore& names, EarlierRound& round) {
     std::string error;
-    round.readings.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    round.readings.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
+                           1);
     names.Reserve(text.size());
     std::size_t records = 0;
     std::vector<Reading> readings;
@@ -518,8 +529,8 @@ std::string ReadText(std::string_view text, NameStore& names, EarlierRound& roun
         }
         if (readings.empty()) {
             error = "line " + std::to_string(records + 1) + " is not a pairing line ('" +
-                    PairingLine("A", "B", false) + "', '" + PairingLine("A", "B", true) +
-                    "' or '" + FreeRoundLine("A") + "')";
+                    PairingLine("A", "B", false) + "', '" + PairingLine("A", "B", true) + "' or '" +
+                    FreeRoundLine("A") + "')";
             return false;
         }
         round.AddRecord(readings);
@@ -601,6 +612,11 @@ std::optional<Result> JsonResult(const Json& result) {
     return ParseResult(word);
 }
 
+// A string's value; "" when `value` is absent or no string.
+std::string NameIn(const Json& value) {
+    return !value.Absent() && value.kind() == Json::Kind::kString ? value.Text() : std::string();
+}
+
 // A round as the json format writes it: {"pairs": [{"host", "guest", "needs_host",
 // "result"}...], "free_round": name or null}.
 std::string ReadJsonRound(const Json& root, NameStore& names, EarlierRound& round) {
@@ -612,13 +628,9 @@ std::string ReadJsonRound(const Json& root, NameStore& names, EarlierRound& roun
     }
     round.readings.reserve(pairs.Count() + 1);
     for (const Json pair : pairs.Items()) {
-        const Json host = pair.Member("host");
-        const Json guest = pair.Member("guest");
+        const std::string hostName = NameIn(pair.Member("host"));
+        const std::string guestName = NameIn(pair.Member("guest"));
         const Json needsHost = pair.Member("needs_host");
-        const std::string hostName =
-            !host.Absent() && host.kind() == Json::Kind::kString ? host.Text() : std::string();
-        const std::string guestName =
-            !guest.Absent() && guest.kind() == Json::Kind::kString ? guest.Text() : std::string();
         if (hostName.empty() || guestName.empty()) {
             return "expected each pair as {\"host\": \"...\", \"guest\": \"...\"}";
         }
@@ -633,8 +645,7 @@ std::string ReadJsonRound(const Json& root, NameStore& names, EarlierRound& roun
                               !needsHost.Absent() && needsHost.Text() == "true", *result};
         round.AddRecord(std::span(&reading, 1));
     }
-    const std::string freeName =
-        !free.Absent() && free.kind() == Json::Kind::kString ? free.Text() : std::string();
+    const std::string freeName = NameIn(free);
     if (!freeName.empty()) {
         const Reading reading{names.Add(freeName), kNoName, false};
         round.AddRecord(std::span(&reading, 1));
@@ -660,10 +671,9 @@ std::string ReadPoints(const Json& points, PointScheme& scheme) {
                                                             {"free_round", &scheme.freeRound}};
     for (const auto& [key, value] : members) {
         const Json member = points.Member(key);
-        const std::optional<Points> read =
-            !member.Absent() && member.kind() == Json::Kind::kNumber
-                ? ParseGamePoints(member.Text())
-                : std::nullopt;
+        const std::optional<Points> read = !member.Absent() && member.kind() == Json::Kind::kNumber
+                                               ? ParseGamePoints(member.Text())
+                                               : std::nullopt;
         if (!read) {
             return wrong;
         }
@@ -731,39 +741,27 @@ std::string Source(std::string_view source) {
 }
 
 // A player named twice in one round: in two records, or as both players of a pair. Only
-// records that read one way name players for sure. `named` holds a false flag per name of
-// the store, and is given back so.
-std::string NamedTwice(const EarlierRound& round, const NameStore& names,
-                       std::vector<bool>& named) {
-    named.resize(names.End());
+// records that read one way name players for sure. `named` flags no name, and is given
+// back so.
+std::string NamedTwice(const EarlierRound& round, const NameStore& names, NameFlags& named) {
+    named.Fit(names);
     std::string error;
     for (const Record record : round.Records()) {
         if (record.size() != 1) {
             continue;
         }
         for (const NameRef name : {record.front().host, record.front().guest}) {
-            if (name == kNoName) {
-                continue;
-            }
-            if (named[name] && error.empty()) {
+            if (name != kNoName && named.Test(name) && error.empty()) {
                 error = "the round names '" + std::string(names[name]) + "' twice";
             }
-            named[name] = true;
-        }
-        if (!error.empty()) {
-            break;
+            named.Set(name);
         }
     }
     for (const Reading& reading : round.readings) {
-        named[reading.host] = false;
-        named[reading.guest] = false;
+        named.Clear(reading.host);
+        named.Clear(reading.guest);
     }
     return error;
-}
-
-std::string NamedTwice(const EarlierRound& round, const NameStore& names) {
-    std::vector<bool> named;
-    return NamedTwice(round, names, named);
 }
 
 // A round is the same as another when both carry the same seed and the same records: a
@@ -798,7 +796,8 @@ std::string SameRoundTwice(std::span<const EarlierRound> read,
 
 // A round read from a file of one round: checked, then added.
 std::string AddRound(EarlierRound round, History& history, std::string_view source) {
-    if (std::string error = NamedTwice(round, history.names); !error.empty()) {
+    NameFlags named;
+    if (std::string error = NamedTwice(round, history.names, named); !error.empty()) {
         return error;
     }
     round.place = Source(source);
@@ -853,7 +852,7 @@ std::string ReadTourney(const Json& root, History& history, std::string_view sou
         }
     }
     std::vector<EarlierRound> read(rounds.Count());
-    std::vector<bool> named;
+    NameFlags named;
     std::size_t k = 0;
     for (const Json round : rounds.Items()) {
         std::string error = ReadJsonRound(round, history.names, read[k]);
@@ -996,8 +995,8 @@ void NameStore::Grow() {
 }
 
 std::size_t RecordList::size() const {
-    return static_cast<std::size_t>(std::count_if(
-        readings_.begin(), readings_.end(), [](const Reading& r) { return !r.sameRecord; }));
+    return static_cast<std::size_t>(std::count_if(readings_.begin(), readings_.end(),
+                                                  [](const Reading& r) { return !r.sameRecord; }));
 }
 
 void EarlierRound::AddRecord(std::span<const Reading> record) {

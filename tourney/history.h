@@ -48,6 +48,21 @@ private:
     std::size_t count_ = 0;
 };
 
+// A flag for each name of a store, a bit each: a round names millions of players.
+class NameFlags {
+public:
+    // Room for every name of `names` so far, the new ones unflagged.
+    void Fit(const NameStore& names) { words_.resize((names.End() + 31) / 32); }
+    [[nodiscard]] bool Test(NameRef name) const {
+        return ((words_[name / 32] >> (name % 32)) & 1U) != 0;
+    }
+    void Set(NameRef name) { words_[name / 32] |= 1U << (name % 32); }
+    void Clear(NameRef name) { words_[name / 32] &= ~(1U << (name % 32)); }
+
+private:
+    std::vector<std::uint32_t> words_;
+};
+
 // One way of reading a record of an earlier round: a pair, the host named first, or a free
 // round (kNoName for the guest). Text rounds carry no result: their pairs read as not
 // played. 12 bytes, as a round may hold millions of them.

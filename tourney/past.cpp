@@ -15,7 +15,8 @@ using pairing::Vertex;
 class PastReader {
 public:
     PastReader(std::span<const RosterPlayer> roster, const NameStore& names)
-        : names_(names), met_(roster.size()), namesOff_(names.End()) {
+        : names_(names), met_(roster.size()) {
+        namesOff_.Fit(names);
         past_.past.standings.resize(roster.size());
         positions_.reserve(roster.size());
         for (std::size_t i = 0; i < roster.size(); ++i) {
@@ -98,14 +99,14 @@ private:
             return;
         }
         for (const NameRef name : {record.front().host, record.front().guest}) {
-            if (name == kNoName || namesOff_[name] || positions_.contains(name)) {
+            if (name == kNoName || namesOff_.Test(name) || positions_.contains(name)) {
                 continue;
             }
             const bool inEvery = std::all_of(record.begin(), record.end(), [&](const Reading& r) {
                 return r.host == name || r.guest == name;
             });
             if (inEvery) {
-                namesOff_[name] = true;
+                namesOff_.Set(name);
                 if (past_.namesOffRoster.size() < messages::kItemsListed) {
                     past_.namesOffRoster.emplace_back(names_[name]);
                 }
@@ -117,7 +118,7 @@ private:
     const NameStore& names_;
     std::unordered_map<NameRef, Vertex> positions_;
     std::vector<std::vector<Vertex>> met_;
-    std::vector<bool> namesOff_;  // a flag per reference of the store
+    NameFlags namesOff_;
     PastRounds past_;
 };
 

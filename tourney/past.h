@@ -28,8 +28,8 @@ struct RosterPlayer {
 struct PastRounds {
     pairing::Past past;
     // Names in the earlier rounds that are not on the roster: the first few in the order
-    // first met (those messages::NamesOffRoster lists), and how many there are (each counted once); and whether any
-    // name of the earlier rounds is on it at all.
+    // first met (those messages::NamesOffRoster lists), and how many there are (each counted once);
+    // and whether any name of the earlier rounds is on it at all.
     std::vector<std::string> namesOffRoster;
     std::size_t namesOffRosterCount = 0;
     bool anyNameOnRoster = false;
@@ -43,7 +43,7 @@ struct NextRoundResult {
     bool found = false;
     Round round;
     std::optional<std::size_t> extraNeedHost;  // as pairing::NextRoundResult's
-    std::vector<std::string> namesOffRoster;  // as PastRounds'
+    std::vector<std::string> namesOffRoster;   // as PastRounds'
     std::size_t namesOffRosterCount = 0;
     bool anyNameOnRoster = false;
 };

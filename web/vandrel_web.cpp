@@ -379,14 +379,26 @@ std::string JsonOf(const Pairings& pairings, bool seedKnown) {
     return json;
 }
 
-// The round's readings in one order, to tell whether two rounds pair alike.
-std::vector<std::tuple<std::string_view, std::string_view, bool, Result>> Sorted(
-    const EarlierRound& round, const NameStore& names) {
-    std::vector<std::tuple<std::string_view, std::string_view, bool, Result>> pairs;
+// The round's pairs in one order, to tell whether two rounds pair alike: each pair as one
+// text that tells it apart (the lengths of the names, the names, the result) and whether
+// it needs a host. Pairs of a text and a flag, as HostList sorts them: the module holds
+// that sort once.
+std::vector<std::pair<std::string_view, bool>> Sorted(const EarlierRound& round,
+                                                      const NameStore& names,
+                                                      std::vector<std::string>& keys) {
+    keys.clear();
+    std::vector<std::pair<std::string_view, bool>> pairs;
     for (const Record record : round.Records()) {
         const Reading& reading = record.front();
-        pairs.emplace_back(names[reading.host], names[reading.guest], reading.needsHost,
-                           reading.result);
+        const std::string_view host = names[reading.host];
+        const std::string_view guest = names[reading.guest];
+        keys.push_back(std::to_string(host.size()) + ":" + std::to_string(guest.size()) + ":" +
+                       std::string(host) + std::string(guest) +
+                       static_cast<char>('0' + static_cast<int>(reading.result)));
+    }
+    std::size_t k = 0;
+    for (const Record record : round.Records()) {
+        pairs.emplace_back(keys[k++], record.front().needsHost);
     }
     std::sort(pairs.begin(), pairs.end());
     return pairs;
@@ -394,9 +406,11 @@ std::vector<std::tuple<std::string_view, std::string_view, bool, Result>> Sorted
 
 // The number of the earlier round that pairs exactly as `round`, a round of `opened`, or 0.
 std::size_t SameRound(const EarlierRound& round, const History& opened, const History& earlier) {
-    const auto pairs = Sorted(round, opened.names);
+    std::vector<std::string> keys;
+    std::vector<std::string> earlierKeys;
+    const auto pairs = Sorted(round, opened.names, keys);
     for (std::size_t k = 0; k < earlier.rounds.size(); ++k) {
-        if (Sorted(earlier.rounds[k], earlier.names) == pairs) {
+        if (Sorted(earlier.rounds[k], earlier.names, earlierKeys) == pairs) {
             return k + 1;
         }
     }
@@ -406,8 +420,7 @@ std::size_t SameRound(const EarlierRound& round, const History& opened, const Hi
 // What an opened round breaks against the list of players: names not on it, and pairs
 // whose host cannot host or whose "(need a host)" mark does not fit the list. One line
 // each, empty when nothing.
-std::string RoundWarning(const EarlierRound& round, const NameStore& names,
-                         const HostList& list) {
+std::string RoundWarning(const EarlierRound& round, const NameStore& names, const HostList& list) {
     std::vector<std::string> unknown;
     std::vector<std::string> broken;
     const auto canHost = [&](std::string_view name) {

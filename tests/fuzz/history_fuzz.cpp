@@ -57,7 +57,8 @@ bool AsPairings(const EarlierRound& round, const NameStore& names, Pairings& pai
     std::string_view free;
     for (std::size_t i = 0; i < round.readings.size(); ++i) {
         const Reading& reading = round.readings[i];
-        if (reading.sameRecord || (i + 1 < round.readings.size() && round.readings[i + 1].sameRecord)) {
+        if (reading.sameRecord ||
+            (i + 1 < round.readings.size() && round.readings[i + 1].sameRecord)) {
             return false;
         }
         if (reading.guest == kNoName) {
@@ -88,8 +89,7 @@ bool CheckRoundTrip(const EarlierRound& round, const NameStore& names, std::stri
         if (const std::string error = ReadRounds(written.text, again); !error.empty()) {
             Fail("a written round is refused: " + error + "\n" + written.text);
         }
-        if (again.rounds.size() != 1 ||
-            again.rounds[0].readings.size() != round.readings.size()) {
+        if (again.rounds.size() != 1 || again.rounds[0].readings.size() != round.readings.size()) {
             Fail("a written round reads back with other records:\n" + written.text);
         }
         for (std::size_t i = 0; i < round.readings.size(); ++i) {

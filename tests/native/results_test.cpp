@@ -8,8 +8,8 @@
 
 #include "formats.h"
 #include "history.h"
-#include "spelled_rounds.h"
 #include "points.h"
+#include "spelled_rounds.h"
 #include "standings.h"
 
 namespace vandrel::tourney {

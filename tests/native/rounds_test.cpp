@@ -47,7 +47,7 @@ public:
     // One earlier round (a set of records, not necessarily a whole round) as the reader
     // gives it: pairs by position, the host first, and free rounds.
     [[nodiscard]] TextRound Round(const std::vector<std::pair<std::size_t, std::size_t>>& pairs,
-                                     const std::vector<std::size_t>& free = {}) const {
+                                  const std::vector<std::size_t>& free = {}) const {
         TextRound round;
         for (const auto& [host, guest] : pairs) {
             round.records.push_back({TextReading{names_[host], names_[guest], false}});
@@ -297,7 +297,8 @@ TEST(NextRound, ReadsEveryWayALineReads) {
 
 TEST(NextRound, CountsNamesOffTheRoster) {
     const Players players({"Anna", "Bob", "Cleo", "Dan"}, "hhhh");
-    TextRound zedAndYan{{{{"Zed", "Anna", false}}, {{"Yan", "Zed", true}}, {{"Yan", "", false}}}, {}, {}};
+    TextRound zedAndYan{
+        {{{"Zed", "Anna", false}}, {{"Yan", "Zed", true}}, {{"Yan", "", false}}}, {}, {}};
     NextRoundResult result = NextRound(players.Roster(), WithRounds({zedAndYan}), 1, false);
     EXPECT_EQ(result.namesOffRoster, (std::vector<std::string>{"Zed", "Yan"}));
     EXPECT_TRUE(result.anyNameOnRoster);
