@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Peak memory of the earlier-round reader: the maximum resident set size that
 # `/usr/bin/time -v` reports for `vandrel-cli --seed 1 --avoid FILE roster.txt` (a roster
-# of three players named in none of the rounds), on large rounds in every format, set
-# against 3 times the file's size. Prints the exit code beside each case: the file of
+# of three players named in none of the rounds, or in one pair), on large rounds in every
+# format, set against 3 times the file's size. Prints the exit code beside each case: the file of
 # one pair over and over is refused (it names its players twice), after being read.
 # Usage: bench/history_memory.sh [BUILD_DIR] (default build/native); VANDREL_CLI picks
 # another binary (to set two builds side by side). Exits 1 when a case is over 3 times.
@@ -55,15 +55,21 @@ same=$(make_input same-pair.txt "
 import sys
 sys.stdout.write('Ann vs. Bob\n' * 1700000)")
 
+# A roster that holds one pair of the text file: the other 1,999,998 names are counted off
+# the roster, each once, and five of them named.
+printf 'N0000000\nM0000000\nCy\n' >"$work/roster-one-pair.txt"
+
 echo "load: $(uptime | sed 's/.*load average: //')"
 printf '%-30s %12s %14s %7s %5s\n' case "file bytes" "peak RSS KiB" ratio exit
 over=0
-for entry in "text, unknown names:$text" "csv, unknown names:$csv" "json, unknown names:$json" \
-    "tourney file, 10 rounds:$tourney" "text, one pair again:$same"; do
-    name=${entry%%:*} file=${entry#*:}
+for entry in "text, unknown names:$text" "text, names off the roster:$text:roster-one-pair.txt" \
+    "csv, unknown names:$csv" "json, unknown names:$json" "tourney file, 10 rounds:$tourney" \
+    "text, one pair again:$same"; do
+    IFS=: read -r name file roster <<<"$entry"
     bytes=$(stat -c %s "$file")
     code=0
-    report=$(/usr/bin/time -v "$cli" --seed 1 --avoid "$file" "$work/roster.txt" 2>&1 >/dev/null) ||
+    report=$(/usr/bin/time -v "$cli" --seed 1 --avoid "$file" "$work/${roster:-roster.txt}" \
+        2>&1 >/dev/null) ||
         code=$?
     rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' <<<"$report")
     [[ $report == *"Command exited with non-zero status"* ]] && code=$(sed -n \
