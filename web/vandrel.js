@@ -18,8 +18,9 @@
     // or printed, so that a draw of thousands of names is not slowed by their layout.
     const EAGER_MATCHES = 1000;
     // The Pairings box shows this many lines of a bigger round until asked for all: laying
-    // out 50,000 lines takes the browser seconds.
-    const SHOWN_LINES = 2000;
+    // out 50,000 lines takes the browser seconds, and 2,000 lines (a round of 4,000
+    // players) twice the 1,000 lines of a round of 2,000, which shows whole.
+    const SHOWN_LINES = 1000;
     // The Standings table shows this many players of a bigger tourney.
     const SHOWN_STANDINGS = 1000;
     // A roster this long (about 2,000 names) takes the engine long enough that the page
@@ -99,14 +100,50 @@
     // Rounds taken back by Undo, the last one last: Redo brings them back until the next
     // draw.
     let undone = [];
-    // How the Rounds list shows each round: {expanded, list, listBuilt, showAll}.
+    // How the Rounds list shows each round: {expanded, list, listBuilt, showAll, and the
+    // item as last built: item, shownAs}.
     const views = new WeakMap();
     const viewOf = (round) => {
         if (!views.has(round)) {
-            views.set(round, {expanded: null, list: null, listBuilt: false, showAll: false});
+            views.set(round, {expanded: null, list: null, listBuilt: false, showAll: false, item: null, shownAs: ''});
         }
         return views.get(round);
     };
+
+    // Work the new round does not wait for: done once the browser is idle, or at once when
+    // its part of the page comes into view first. A draw of 1,000 players otherwise spent
+    // most of its time on result groups, standings and lists below the fold.
+    const whenIdle = (run) => (window.requestIdleCallback ? requestIdleCallback(run, {timeout: 1000}) : setTimeout(run, 50));
+
+    // `run` as a task for `part`: scheduling it twice before it runs runs it once. The part
+    // is marked busy until then, so that a screen reader waits for it. Out of view, it waits
+    // for the view when `costly()`.
+    function deferred(part, run, costly) {
+        let pending = false;
+        let inView = false;
+        const flush = () => {
+            if (pending) {
+                pending = false;
+                part.removeAttribute('aria-busy');
+                run();
+            }
+        };
+        new IntersectionObserver((entries) => {
+            inView = entries.at(-1).isIntersecting;
+            if (inView) {
+                flush();
+            }
+        }).observe(part);
+        return () => {
+            if (!pending) {
+                pending = true;
+                part.setAttribute('aria-busy', 'true');
+                if (inView || part.hidden || !costly()) {
+                    whenIdle(flush);
+                }
+            }
+        };
+    }
 
     function say(...lines) {
         message.textContent = lines.filter((line) => line).join('\n');
@@ -317,6 +354,11 @@
     function renderRound(round, number, isLatest) {
         const matches = round.parsed.pairs.length;
         const view = viewOf(round);
+        // An item shown as it stands is kept: moving it would lay its list out again.
+        const shownAs = `${number} ${isLatest}`;
+        if (view.shownAs === shownAs) {
+            return view.item;
+        }
         if (view.expanded === null || (!isLatest && view.expanded === 'auto')) {
             view.expanded = isLatest && matches <= EAGER_MATCHES ? 'auto' : false;
         }
@@ -335,8 +377,9 @@
         const list = view.list;
         list.className = 'pairs';
         list.id = `round-${number}-pairs`;
+        // Built once the page is idle: the list sits at the page's foot.
         if (!view.listBuilt && (view.expanded || matches <= EAGER_MATCHES)) {
-            buildList(round, list);
+            whenIdle(() => views.get(round) === view && !view.listBuilt && buildList(round, list));
         }
         const toggle = document.createElement('button');
         toggle.type = 'button';
@@ -354,6 +397,7 @@
         toggle.addEventListener('click', () => show(!view.expanded));
         show(view.expanded);
         item.append(heading, toggle, list);
+        Object.assign(view, {item, shownAs});
         return item;
     }
 
@@ -385,7 +429,17 @@
     }
 
     function renderRounds() {
-        roundList.replaceChildren(...rounds.map((round, k) => renderRound(round, k + 1, k === rounds.length - 1)));
+        timed('rounds list', () => {
+            rounds.forEach((round, k) => {
+                const item = renderRound(round, k + 1, k === rounds.length - 1);
+                if (roundList.children[k] !== item) {
+                    roundList.insertBefore(item, roundList.children[k] ?? null);
+                }
+            });
+            while (roundList.children.length > rounds.length) {
+                roundList.lastChild.remove();
+            }
+        });
         noRounds.hidden = rounds.length > 0;
         const round = latest();
         showLatestPairings();
@@ -396,7 +450,7 @@
             `${last.seed === null ? 'seed not known' : `seed ${last.seed}`}. Redo brings it back until the next draw.` : '';
         redoButton.disabled = !last;
         markEditedRoster();
-        renderResults();
+        timed('results', renderResults);
         renderStandings();
         renderName();
     }
@@ -414,31 +468,68 @@
         return `${entered.toLocaleString('en')} of ${count(round.parsed.pairs.length, 'result', 'results')}`;
     }
 
-    // A radio group per pair, named by the pair's line.
-    function buildResults(round, number) {
-        resultList.dataset.round = String(number);
-        const lines = round.text.split('\n');
-        resultList.replaceChildren(...round.parsed.pairs.map((pair, k) => {
-            const line = lines[k];
+    // A pair's item: its line and a radio group named by it. Each is a copy of one built
+    // item, which takes the browser a fraction of building it anew.
+    let resultItem = null;
+    function resultGroup(line, pair, name, k) {
+        if (!resultItem) {
             const group = document.createElement('div');
             group.setAttribute('role', 'radiogroup');
-            group.setAttribute('aria-label', line);
             group.className = 'choices';
             group.append(...RESULTS.map(([value, label]) => {
                 const choice = document.createElement('label');
                 const radio = document.createElement('input');
                 radio.type = 'radio';
-                radio.name = `result-${number}-${k}`;
                 radio.value = value;
-                radio.checked = pair.result === value;
-                radio.dataset.pair = String(k);
                 choice.append(radio, label);
                 return choice;
             }));
-            const item = document.createElement('li');
-            item.append(cell('span', line, 'pair-line'), group);
-            return item;
-        }));
+            resultItem = document.createElement('li');
+            resultItem.append(cell('span', '', 'pair-line'), group);
+        }
+        const item = resultItem.cloneNode(true);
+        item.firstChild.textContent = line;
+        item.lastChild.setAttribute('aria-label', line);
+        for (const {firstChild: radio} of item.lastChild.children) {
+            radio.name = name;
+            radio.checked = pair.result === radio.value;
+            radio.dataset.pair = String(k);
+        }
+        return item;
+    }
+
+    // The groups of the pairs in view come with the round, the others in chunks while the
+    // browser is idle: the round shows first, and the page answers in between.
+    const RESULTS_AT_ONCE = 20;
+    const RESULTS_CHUNK = 250;
+    let resultsBuild = null;
+
+    function buildResults(round, number) {
+        const build = {};
+        resultsBuild = build;
+        resultList.dataset.round = String(number);
+        const lines = round.text.split('\n');
+        const groups = (from, size) => round.parsed.pairs.slice(from, from + size)
+            .map((pair, k) => resultGroup(lines[from + k], pair, `result-${number}-${from + k}`, from + k));
+        const more = (from) => {
+            if (resultsBuild !== build) {
+                return;
+            }
+            if (from >= round.parsed.pairs.length) {
+                resultList.removeAttribute('aria-busy');
+                return;
+            }
+            // Each chunk as big as the list so far: a frame costs the browser time for every
+            // group already in the list.
+            const size = Math.max(from, RESULTS_CHUNK);
+            resultList.append(...groups(from, size));
+            whenIdle(() => more(from + size));
+        };
+        resultList.replaceChildren(...groups(0, RESULTS_AT_ONCE));
+        if (round.parsed.pairs.length > RESULTS_AT_ONCE) {
+            resultList.setAttribute('aria-busy', 'true');
+        }
+        whenIdle(() => more(RESULTS_AT_ONCE));
         showResults.hidden = true;
     }
 
@@ -452,15 +543,16 @@
             return option;
         }));
         const round = rounds[number - 1];
-        if (!round) {
-            resultList.replaceChildren();
-            return;
-        }
-        if (round.parsed.pairs.length <= EAGER_MATCHES) {
+        if (round && round.parsed.pairs.length <= EAGER_MATCHES) {
             buildResults(round, number);
             return;
         }
+        resultsBuild = null;
+        resultList.removeAttribute('aria-busy');
         resultList.replaceChildren();
+        if (!round) {
+            return;
+        }
         showResults.hidden = false;
         showResults.textContent = `Enter the results of round ${number} (${count(round.parsed.pairs.length, 'match', 'matches')})`;
     }
@@ -489,7 +581,7 @@
 
     // The standings table, from the engine, with a Plays next round box per player on the
     // list: every player when `all`, as on paper.
-    function renderStandings(all = false) {
+    function buildStandings(all = false) {
         if (!loaded) {
             return;
         }
@@ -519,6 +611,12 @@
         standingsNote.textContent = [notice, part].filter((text) => text).join('\n');
         standingsNote.hidden = !standingsNote.textContent;
     }
+
+    // Each result entered and each draw change the standings: they are computed again over
+    // all rounds once, when the page is idle or the table comes into view; for a long list
+    // of players (a second at 20,000 on a busy machine) only when it comes into view.
+    const renderStandings = deferred(standingsSection, () => timed('standings', buildStandings),
+                                     () => players.value.length > SLOW_ROSTER);
 
     // The tourney's name in the page's title, on the printouts and in the files' names.
     function renderName() {
@@ -603,10 +701,13 @@
     // to be written.
     let writtenRevision = null;
     let writePending = false;
+    let writeTimer = 0;
+    // How long the last write took, in milliseconds.
+    let writeCost = 0;
 
     // Stores the tourney. The new revision is claimed at once, so that another tab never
     // draws from an older tourney; the tourney itself, which takes a while to write when it
-    // is big, follows once the page has shown the change.
+    // is big, follows once the page is idle.
     function store() {
         clearTimeout(rosterCheck);
         rosterCheck = 0;
@@ -614,10 +715,11 @@
         if (tryStore(localStorage, REVISION_KEY, next)) {
             revision = next;
         }
-        if (!writePending) {
-            writePending = true;
-            requestAnimationFrame(() => setTimeout(writeTourney, 0));
-        }
+        // A big tourney takes a while to write (half a second at 20,000 players on a busy
+        // machine): it waits until the changes pause, as when results are entered in a row.
+        writePending = true;
+        clearTimeout(writeTimer);
+        writeTimer = setTimeout(() => whenIdle(writeTourney), writeCost > 50 ? 1000 : 0);
     }
 
     function writeTourney() {
@@ -625,10 +727,12 @@
             return;
         }
         writePending = false;
+        const start = performance.now();
         const [text, written] = timed('write', () => {
             const snapshotText = snapshot(revision);
             return [snapshotText, tryStore(localStorage, STORAGE_KEY, snapshotText)];
         });
+        writeCost = performance.now() - start;
         if (written) {
             writtenRevision = revision;
             storedRounds = rounds.length;
@@ -1073,10 +1177,12 @@
             return;
         }
         if (what !== 'round') {
-            renderStandings(true);
+            buildStandings(true);
         }
         if (what === 'round') {
             buildRoundSheet();
+        } else {
+            buildAllLists();
         }
         document.body.classList.add(`printing-${what}`);
         window.print();
@@ -1085,7 +1191,7 @@
         document.body.classList.remove('printing-round', 'printing-standings', 'printing-tourney');
         printSheet.replaceChildren();
         if (standingsBody.rows.length > SHOWN_STANDINGS) {
-            renderStandings();
+            buildStandings();
         }
     });
 
@@ -1195,10 +1301,7 @@
         rosterCheck = setTimeout(() => {
             rosterCheck = 0;
             markEditedRoster();
-            // A long list waits for the next draw: its standings take a while.
-            if (players.value.length <= SLOW_ROSTER) {
-                renderStandings();
-            }
+            renderStandings();
             store();
         }, 200);
     });

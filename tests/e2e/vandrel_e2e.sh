@@ -16,7 +16,10 @@ exe=$1
 holder_exe=$2
 screenshot=$3
 
-bound=20 # seconds any one awaited thing may take before the run fails
+# Seconds any one awaited thing may take before the run fails. A bound only decides how
+# long a failing run takes, so it is set for a machine with both cores busy: there, with a
+# load average of 15, Vandrel's first window once took more than 20 s to appear.
+bound=60
 
 failures=0
 passes=0
@@ -231,7 +234,12 @@ release_clipboard() {
 
 wine "$exe" </dev/null >/dev/null 2>&1 &
 wine_pid=$!
-wait_until "$bound" window_shown Vandrel || fatal "Vandrel did not show its window"
+if ! wait_until "$bound" window_shown Vandrel; then
+    state="ended"
+    if process_running "$wine_pid"; then state="still running"; fi
+    shown=$(open_windows | paste -sd ';' || true)
+    fatal "Vandrel did not show its window within ${bound} s (its process: $state; shown: $shown)"
+fi
 dialog=$(shown_window Vandrel)
 pass "the window opened"
 settle_focus "$dialog" Vandrel

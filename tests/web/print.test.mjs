@@ -71,7 +71,8 @@ test('Print this round, Print standings and Print whole tourney, in Chromium\'s 
     expect(sheet[0]).toContain(/^(.*) gets a free round\.$/m.exec(second)[0]);
 
     // The standings: the name, the table's heading, every player once, in the table's order,
-    // and no round.
+    // and no round. The page brings them up to date once it is idle.
+    await expect(page.getByRole('region', {name: 'Standings'})).not.toHaveAttribute('aria-busy', 'true');
     const names = await page.getByRole('table', {name: 'Standings'}).locator('tbody th').allTextContents();
     expect(names).toHaveLength(41);
     const standings = (await printed(page, printStandings)).join('\n');

@@ -24,8 +24,8 @@ test('100,000 names pasted in are paired', async ({page, context}) => {
     await expect(ui.seedUsed).toContainText(`Round 1, seed ${SEED}.`, slow);
     // The box shows the first lines at once, and all of them when asked.
     const lines = cli.stdout.split('\n');
-    expect(await ui.pairings.inputValue()).toBe(`${lines.slice(0, 2000).join('\n')}\n`);
-    await expect(page.getByText('The box shows the first 2,000 lines of 50,000')).toBeVisible();
+    expect(await ui.pairings.inputValue()).toBe(`${lines.slice(0, 1000).join('\n')}\n`);
+    await expect(page.getByText('The box shows the first 1,000 lines of 50,000')).toBeVisible();
     await page.getByRole('button', {name: 'Show all pairings'}).click();
     await expect.poll(() => ui.pairings.inputValue(), slow).toBe(cli.stdout);
     await expect(page.getByText('The box shows the first')).toBeHidden();

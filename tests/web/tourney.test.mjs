@@ -84,6 +84,7 @@ async function playRounds(ui, count, {results = true} = {}) {
 }
 
 // The Standings table as the command line's csv writes it: rank, name, figures, withdrawn.
+// The page brings it up to date once it is idle or the table comes into view.
 async function shownStandings(page) {
     const rows = page.getByRole('table', {name: 'Standings'}).locator('tbody tr');
     return rows.evaluateAll((lines) => lines.map((line) => {
@@ -135,7 +136,7 @@ test('seven rounds as the roster changes, each the command line\'s round after t
         const [roster] = saveRounds([LAST_PLAYERS], 'txt');
         const cli = runCli('', 0, ['--standings', '--avoid', saved, roster, '--format', 'csv']);
         expect(cli.status, cli.stderr).toBe(0);
-        expect(await shownStandings(page)).toEqual(cli.stdout.trimEnd().split('\r\n').slice(1));
+        await expect.poll(() => shownStandings(page)).toEqual(cli.stdout.trimEnd().split('\r\n').slice(1));
         expect(JSON.parse(readFileSync(saved, 'utf8')).rounds.map((round) => JSON.stringify(round)))
             .toEqual(expected.map((round) => round.json).map((json) => JSON.stringify(JSON.parse(json))));
     });
@@ -149,7 +150,7 @@ test('seven rounds as the roster changes, each the command line\'s round after t
         const [saved] = saveRounds([await downloaded(page, ui.save)], 'json');
         const [roster] = saveRounds([LAST_PLAYERS], 'txt');
         const cli = runCli('', 0, ['--standings', '--avoid', saved, roster, '--format', 'csv']);
-        expect(await shownStandings(page)).toEqual(cli.stdout.trimEnd().split('\r\n').slice(1));
+        await expect.poll(() => shownStandings(page)).toEqual(cli.stdout.trimEnd().split('\r\n').slice(1));
         expect(JSON.parse(readFileSync(saved, 'utf8')).rounds[0].pairs[0].result).toBe(was === 'draw' ? 'host' : 'draw');
     });
 });
