@@ -7,7 +7,6 @@
 #include <limits>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <utility>
 
 #include "formats.h"
@@ -144,19 +143,16 @@ std::string JsonString(std::string_view text, std::size_t at) {
 // Whether the string whose opening quote is at `at` decodes to `name`: compared in place
 // unless it holds an escape.
 bool JsonStringIs(std::string_view text, std::size_t at, std::string_view name) {
+    bool same = true;
     for (std::size_t k = 0;; ++k) {
         const char c = text[at + 1 + k];
         if (c == '\\') {
             return JsonString(text, at) == name;
         }
         if (c == '"') {
-            return k == name.size();
+            return same && k == name.size();
         }
-        if (k >= name.size() || c != name[k]) {
-            // Differs unless an escape further on makes up for it.
-            const std::size_t stop = text.find_first_of("\"\\", at + 1 + k);
-            return text[stop] == '\\' && JsonString(text, at) == name;
-        }
+        same = same && k < name.size() && c == name[k];
     }
 }
 
@@ -766,29 +762,21 @@ std::string NamedTwice(const EarlierRound& round, const NameStore& names, NameFl
 
 // A round is the same as another when both carry the same seed and the same records: a
 // later round may repeat every pair of an earlier one, but not with its seed as well.
+// Rounds are few: each is set against those before it.
 std::string SameRoundTwice(std::span<const EarlierRound> read,
                            std::span<const EarlierRound> before) {
-    std::unordered_multimap<std::uint32_t, const EarlierRound*> bySeed;
-    const auto check = [&](const EarlierRound& round) -> std::string {
-        if (!round.seed.has_value()) {
-            return {};
-        }
-        const auto [first, last] = bySeed.equal_range(*round.seed);
-        for (auto at = first; at != last; ++at) {
-            if (at->second->readings == round.readings) {
-                return round.place + " is " + at->second->place +
-                       " again (the same seed and pairs): each round counts once";
-            }
-        }
-        bySeed.emplace(*round.seed, &round);
-        return {};
+    const auto same = [](const EarlierRound& round, const EarlierRound& earlier) {
+        return round.seed.has_value() && round.seed == earlier.seed &&
+               round.readings == earlier.readings;
     };
-    for (const EarlierRound& round : before) {
-        check(round);
-    }
-    for (const EarlierRound& round : read) {
-        if (std::string error = check(round); !error.empty()) {
-            return error;
+    for (std::size_t k = 0; k < read.size(); ++k) {
+        for (const std::span<const EarlierRound> earlier : {before, read.first(k)}) {
+            for (const EarlierRound& other : earlier) {
+                if (same(read[k], other)) {
+                    return read[k].place + " is " + other.place +
+                           " again (the same seed and pairs): each round counts once";
+                }
+            }
         }
     }
     return {};

@@ -20,10 +20,7 @@ public:
         past_.past.standings.resize(roster.size());
         positions_.reserve(roster.size());
         for (std::size_t i = 0; i < roster.size(); ++i) {
-            // A roster name that no round holds is in none of the records.
-            if (const NameRef name = names.Find(roster[i].name); name != kNoName) {
-                positions_.emplace(name, static_cast<Vertex>(i));  // the first of doubles
-            }
+            positions_.emplace(roster[i].name, static_cast<Vertex>(i));  // the first of doubles
         }
     }
 
@@ -56,7 +53,7 @@ public:
 
 private:
     Vertex Find(NameRef name) {
-        const auto found = positions_.find(name);
+        const auto found = positions_.find(names_[name]);
         if (found == positions_.end()) {
             return kNoVertex;
         }
@@ -81,12 +78,12 @@ private:
     }
 
     void Count(const Reading& reading) {
-        const Vertex host = positions_.at(reading.host);
+        const Vertex host = positions_.at(names_[reading.host]);
         if (reading.guest == kNoName) {
             ++past_.past.standings[host].freeRounds;
         } else if (!reading.needsHost) {
             ++past_.past.standings[host].hosted;
-            ++past_.past.standings[positions_.at(reading.guest)].guested;
+            ++past_.past.standings[positions_.at(names_[reading.guest])].guested;
         }
     }
 
@@ -99,7 +96,7 @@ private:
             return;
         }
         for (const NameRef name : {record.front().host, record.front().guest}) {
-            if (name == kNoName || namesOff_.Test(name) || positions_.contains(name)) {
+            if (name == kNoName || namesOff_.Test(name) || positions_.contains(names_[name])) {
                 continue;
             }
             const bool inEvery = std::all_of(record.begin(), record.end(), [&](const Reading& r) {
@@ -116,7 +113,8 @@ private:
     }
 
     const NameStore& names_;
-    std::unordered_map<NameRef, Vertex> positions_;
+    // By name, not by reference: the page's module holds this map's code already.
+    std::unordered_map<std::string_view, Vertex> positions_;
     std::vector<std::vector<Vertex>> met_;
     NameFlags namesOff_;
     PastRounds past_;

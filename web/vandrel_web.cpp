@@ -318,13 +318,17 @@ void Resolve(EarlierRound& round, const NameStore& names, const HostList& list) 
     const auto listed = [&](NameRef name) { return name == kNoName || list.Lists(names[name]); };
     std::vector<Reading> resolved;
     for (const Record record : round.Records()) {
-        const auto fits = [&](const Reading& reading) {
-            return listed(reading.host) && listed(reading.guest);
-        };
-        const auto fitting = std::find_if(record.begin(), record.end(), fits);
-        if (record.size() > 1 && std::count_if(record.begin(), record.end(), fits) == 1) {
-            resolved.push_back(*fitting);
-            resolved.back().sameRecord = false;
+        std::size_t fits = 0;
+        Reading fitting;
+        for (const Reading& reading : record) {
+            if (listed(reading.host) && listed(reading.guest)) {
+                fitting = reading;
+                ++fits;
+            }
+        }
+        if (record.size() > 1 && fits == 1) {
+            fitting.sameRecord = false;
+            resolved.push_back(fitting);
         } else {
             resolved.insert(resolved.end(), record.begin(), record.end());
         }
