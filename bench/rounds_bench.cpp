@@ -11,7 +11,9 @@
 //       joined to the players due to sit out.
 #include <algorithm>
 #include <iostream>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_timing.h"
@@ -37,15 +39,17 @@ public:
         for (std::size_t r = 0; r < rounds; ++r) {
             const NextRoundResult result =
                 NextRound(roster_, history_, static_cast<std::uint32_t>(1000 + r), true);
-            EarlierRound earlier;
+            EarlierRound& earlier = history_.rounds.emplace_back();
+            NameStore& names = history_.names;
             for (const RoundPair& pair : result.round.pairs) {
-                earlier.records.push_back(
-                    {Reading{names_[pair.host], names_[pair.guest], pair.needsHost}});
+                const Reading reading{names.Add(names_[pair.host]), names.Add(names_[pair.guest]),
+                                      pair.needsHost};
+                earlier.AddRecord(std::span(&reading, 1));
             }
             if (result.round.freeRound) {
-                earlier.records.push_back({Reading{names_[*result.round.freeRound], "", false}});
+                const Reading reading{names.Add(names_[*result.round.freeRound]), kNoName, false};
+                earlier.AddRecord(std::span(&reading, 1));
             }
-            history_.rounds.push_back(std::move(earlier));
         }
     }
 
@@ -59,12 +63,12 @@ public:
         std::vector<std::vector<char>> met(n, std::vector<char>(n, 0));
         std::vector<unsigned> free(n, 0);
         for (const EarlierRound& round : history_.rounds) {
-            for (const Record& record : round.records) {
-                const std::size_t host = Position(record[0].host);
-                if (record[0].guest.empty()) {
+            for (const Reading& reading : round.readings) {
+                const std::size_t host = Position(history_.names[reading.host]);
+                if (reading.guest == kNoName) {
                     ++free[host];
                 } else {
-                    const std::size_t guest = Position(record[0].guest);
+                    const std::size_t guest = Position(history_.names[reading.guest]);
                     met[host][guest] = met[guest][host] = 1;
                 }
             }
@@ -101,8 +105,8 @@ public:
     }
 
 private:
-    [[nodiscard]] std::size_t Position(const std::string& name) const {
-        return std::stoul(name.substr(6));
+    [[nodiscard]] static std::size_t Position(std::string_view name) {
+        return std::stoul(std::string(name.substr(6)));
     }
 
     std::vector<std::string> names_;

@@ -146,15 +146,16 @@ void Refuse(Generated& generated, Refusal refusal, Message message) {
 
 // "Ann vs. Bob" for every pair of `round` without a result. A record that reads several
 // ways is a text line, which carries none: its first reading gives the line back whole.
-std::vector<std::string> PairsWithoutResult(const EarlierRound& round) {
+std::vector<std::string> PairsWithoutResult(const EarlierRound& round, const NameStore& names) {
     std::vector<std::string> pairs;
-    for (const Record& record : round.records) {
-        if (record.empty() || record.front().guest.empty()) {
+    for (const Record record : round.Records()) {
+        if (record.front().guest == kNoName) {
             continue;
         }
         if (std::all_of(record.begin(), record.end(),
                         [](const Reading& reading) { return reading.result == Result::kNone; })) {
-            pairs.push_back(PairingLine(record.front().host, record.front().guest, false));
+            pairs.push_back(
+                PairingLine(names[record.front().host], names[record.front().guest], false));
         }
     }
     return pairs;
@@ -217,7 +218,7 @@ void DrawLaterRound(Generated& generated, std::uint32_t seed, const Earlier& ear
     if (!next.anyNameOnRoster) {
         notices.emplace_back(messages::kNoNameOnRoster);
     } else if (!next.namesOffRoster.empty()) {
-        notices.push_back(messages::NamesOffRoster(next.namesOffRoster));
+        notices.push_back(messages::NamesOffRoster(next.namesOffRoster, next.namesOffRosterCount));
     }
     if (!next.found) {
         Refuse(generated, Refusal::kNoRoundAvoids,
@@ -310,7 +311,9 @@ Generated Draw(const Lines& lines, const std::function<std::uint32_t()>& readSee
     }
     if (earlier.pairBy == PairBy::kScore) {
         const EarlierRound& latest = earlier.history->rounds.back();
-        if (const std::vector<std::string> pairs = PairsWithoutResult(latest); !pairs.empty()) {
+        if (const std::vector<std::string> pairs =
+                PairsWithoutResult(latest, earlier.history->names);
+            !pairs.empty()) {
             Refuse(generated, Refusal::kNoResults,
                    {messages::kErrorCaption, messages::ResultsMissing(latest.place, pairs)});
             return generated;

@@ -15,26 +15,121 @@
 // a tourney file that holds the roster and every round.
 namespace vandrel::tourney {
 
+// A name of the earlier rounds, as its place in the history's NameStore. A store holds
+// each name once, so two references are equal exactly when their names are.
+using NameRef = std::uint32_t;
+inline constexpr NameRef kNoName = 0;  // the empty name: a free round's guest
+
+// Every name of the earlier rounds, each once. Large rounds name millions of players once
+// each: a name costs its bytes, a byte of length and a slot or two of the hash table (4
+// bytes each), where a std::string and a node-based set spent some 100 bytes on it. A
+// reference is where the name starts in `chars_`: a length (7 bits a byte, the last byte
+// without its high bit), then the bytes.
+class NameStore {
+public:
+    NameStore();
+
+    // The reference of `name`, added when new.
+    NameRef Add(std::string_view name);
+    // The reference of `name`; kNoName when it is not in the store (and not empty).
+    [[nodiscard]] NameRef Find(std::string_view name) const;
+    [[nodiscard]] std::string_view operator[](NameRef ref) const;
+    // One more than the greatest reference: a table of a flag per reference has this size.
+    [[nodiscard]] std::size_t End() const { return chars_.size(); }
+    // Room for `bytes` more bytes of names, made at once rather than by doubling.
+    void Reserve(std::size_t bytes) { chars_.reserve(chars_.size() + bytes); }
+
+private:
+    [[nodiscard]] std::size_t Slot(std::string_view name) const;
+    void Grow();
+
+    std::string chars_;
+    std::vector<NameRef> slots_;  // open addressing, linear probing; kNoName marks a free slot
+    std::size_t count_ = 0;
+};
+
+// A flag for each name of a store, a bit each: a round names millions of players.
+class NameFlags {
+public:
+    // Room for every name of `names` so far, the new ones unflagged.
+    void Fit(const NameStore& names) { words_.resize((names.End() + 31) / 32); }
+    [[nodiscard]] bool Test(NameRef name) const {
+        return ((words_[name / 32] >> (name % 32)) & 1U) != 0;
+    }
+    void Set(NameRef name) { words_[name / 32] |= 1U << (name % 32); }
+    void Clear(NameRef name) { words_[name / 32] &= ~(1U << (name % 32)); }
+
+private:
+    std::vector<std::uint32_t> words_;
+};
+
 // One way of reading a record of an earlier round: a pair, the host named first, or a free
-// round (an empty guest). Text rounds carry no result: their pairs read as not played.
+// round (kNoName for the guest). Text rounds carry no result: their pairs read as not
+// played. 12 bytes, as a round may hold millions of them.
 struct Reading {
-    std::string host;
-    std::string guest;
+    NameRef host = kNoName;
+    NameRef guest = kNoName;
     bool needsHost = false;
     Result result = Result::kNone;  // a pair's; a free round has none
+    // It reads the record of the reading before it, another way.
+    bool sameRecord = false;
 
     bool operator==(const Reading&) const = default;
 };
 
 // One record (a text line, a csv record, a json pair or free round) with every way it
 // reads: csv and json read one way; a text line whose names hold " vs. " may read several.
-using Record = std::vector<Reading>;
+using Record = std::span<const Reading>;
+
+// The records of a round, one after another: a record is a reading and the readings after
+// it that read it the same (sameRecord).
+class RecordList {
+public:
+    class Iterator {
+    public:
+        Iterator(const Reading* at, const Reading* end) : at_(at), end_(end) {}
+        Record operator*() const { return {at_, Next()}; }
+        Iterator& operator++() {
+            at_ = Next();
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+    private:
+        [[nodiscard]] const Reading* Next() const {
+            const Reading* next = at_ + 1;
+            while (next != end_ && next->sameRecord) {
+                ++next;
+            }
+            return next;
+        }
+
+        const Reading* at_;
+        const Reading* end_;
+    };
+
+    explicit RecordList(std::span<const Reading> readings) : readings_(readings) {}
+    [[nodiscard]] Iterator begin() const { return {readings_.data(), End()}; }
+    [[nodiscard]] Iterator end() const { return {End(), End()}; }
+    [[nodiscard]] bool empty() const { return readings_.empty(); }
+    [[nodiscard]] std::size_t size() const;
+
+private:
+    [[nodiscard]] const Reading* End() const { return readings_.data() + readings_.size(); }
+
+    std::span<const Reading> readings_;
+};
 
 struct EarlierRound {
-    std::vector<Record> records;
+    // Every record's readings, in the order read; see RecordList.
+    std::vector<Reading> readings;
     std::optional<std::uint32_t> seed;  // the seed a json round gives; text and csv give none
     // Where the round was read, for messages: "'r1.json'", "round 3 of 't.json'".
     std::string place;
+
+    [[nodiscard]] RecordList Records() const { return RecordList(readings); }
+    // Adds a record that reads as `readings` (one at least).
+    void AddRecord(std::span<const Reading> record);
 };
 
 // A player's name corrected between rounds: `from` is `to` in the rounds before round
@@ -49,6 +144,7 @@ struct Rename {
 };
 
 struct History {
+    NameStore names;                  // every name that `rounds` reference
     std::vector<std::string> roster;  // a tourney file's roster, as typed; else empty
     std::vector<EarlierRound> rounds;
     std::string name;                   // a tourney file's title; else empty
@@ -71,8 +167,9 @@ std::string ReadRounds(std::string_view text, History& history, std::string_view
 // Renames a player in `rounds` before rename.beforeRound (rounds[0] is round 1); a rename
 // whose `from` plays in none of them changes nothing. Returns "" or why it cannot be done,
 // and then changes nothing: an empty name, the same name, a round number of 0, or `to`
-// playing in those rounds beside `from` (two players would become one).
-std::string ApplyRename(const Rename& rename, std::span<EarlierRound> rounds);
+// playing in those rounds beside `from` (two players would become one). `names` is the
+// store the rounds reference.
+std::string ApplyRename(const Rename& rename, NameStore& names, std::span<EarlierRound> rounds);
 
 // The rename as a front end makes it: applied to the rounds of `history` and kept in its
 // renames, and the roster's entry renamed, its host marker kept. "" or why not: besides

@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "intake.h"
 
@@ -24,18 +25,20 @@ std::string Repeats(std::size_t repeatedPairs, std::size_t repeatedFreeRounds) {
     return text;
 }
 
-// "A, B, C" with at most five of `items`, then ", and 3 more".
-std::string FewOf(const std::vector<std::string>& items) {
-    constexpr std::size_t kNamed = 5;
+// "A, B, C" with at most kItemsListed of `items`, then ", and 3 more" of the `count`.
+std::string FewOf(const std::vector<std::string>& items, std::size_t count) {
+    assert(count >= items.size() || count >= messages::kItemsListed);
     std::string text;
-    for (std::size_t k = 0; k < items.size() && k < kNamed; ++k) {
+    for (std::size_t k = 0; k < items.size() && k < messages::kItemsListed; ++k) {
         text += (k == 0 ? "" : ", ") + items[k];
     }
-    if (items.size() > kNamed) {
-        text += ", and " + std::to_string(items.size() - kNamed) + " more";
+    if (count > messages::kItemsListed) {
+        text += ", and " + std::to_string(count - messages::kItemsListed) + " more";
     }
     return text;
 }
+
+std::string FewOf(const std::vector<std::string>& items) { return FewOf(items, items.size()); }
 
 }  // namespace
 
@@ -100,16 +103,15 @@ std::string ResultsMissing(std::string_view place, const std::vector<std::string
            " none: " + FewOf(pairs) + " (csv and json rounds carry results; text rounds none)";
 }
 
-std::string NamesOffRoster(const std::vector<std::string>& names) {
-    const std::size_t count = names.size();
+std::string NamesOffRoster(const std::vector<std::string>& first, std::size_t count) {
     std::vector<std::string> quoted;
-    quoted.reserve(count);
-    for (const std::string& name : names) {
+    quoted.reserve(first.size());
+    for (const std::string& name : first) {
         quoted.push_back("\"" + name + "\"");
     }
     return Count(count, "name", "names") + " of the earlier rounds " + (count == 1 ? "is" : "are") +
            " not on the roster and " + (count == 1 ? "was" : "were") +
-           " left out: " + FewOf(quoted);
+           " left out: " + FewOf(quoted, count);
 }
 
 std::string TextRoundsCarryNoResults(std::size_t textRounds) {

@@ -104,9 +104,12 @@ std::string RoundNeedsHosts(std::size_t extraNeedHost);
 // A round by score before every pair of the latest round (`place`, as the history names
 // it) has a result: the pairs without one ("Ann vs. Bob"), at most five, then how many more.
 std::string ResultsMissing(std::string_view place, const std::vector<std::string>& pairs);
-// Names of the earlier rounds that are not on the roster: the count, then at most five
-// of them in quotes, in the order first met, and how many more.
-std::string NamesOffRoster(const std::vector<std::string>& names);
+// How many items a message lists before "and 3 more".
+inline constexpr std::size_t kItemsListed = 5;
+// Names of the earlier rounds that are not on the roster: the count, then the first of
+// them in quotes (`first`, in the order first met: kItemsListed are enough), and how many
+// more.
+std::string NamesOffRoster(const std::vector<std::string>& first, std::size_t count);
 // Text rounds among the earlier rounds of the standings.
 std::string TextRoundsCarryNoResults(std::size_t textRounds);
 // Records of the earlier rounds that read more than one way and were left out.

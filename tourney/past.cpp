@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -15,7 +14,9 @@ using pairing::Vertex;
 
 class PastReader {
 public:
-    explicit PastReader(std::span<const RosterPlayer> roster) : met_(roster.size()) {
+    PastReader(std::span<const RosterPlayer> roster, const NameStore& names)
+        : names_(names), met_(roster.size()) {
+        namesOff_.Fit(names);
         past_.past.standings.resize(roster.size());
         positions_.reserve(roster.size());
         for (std::size_t i = 0; i < roster.size(); ++i) {
@@ -23,7 +24,7 @@ public:
         }
     }
 
-    void Read(const Record& record) {
+    void Read(Record record) {
         const Reading* only = nullptr;
         std::size_t onRoster = 0;
         for (const Reading& reading : record) {
@@ -47,13 +48,12 @@ public:
             list.erase(std::unique(list.begin(), list.end()), list.end());
         }
         past_.past.met = std::move(met_);
-        past_.namesOffRoster = std::move(namesOffInOrder_);
         return std::move(past_);
     }
 
 private:
-    Vertex Find(std::string_view name) {
-        const auto found = positions_.find(name);
+    Vertex Find(NameRef name) {
+        const auto found = positions_.find(names_[name]);
         if (found == positions_.end()) {
             return kNoVertex;
         }
@@ -63,7 +63,7 @@ private:
 
     bool ReadsOnRoster(const Reading& reading) {
         const Vertex host = Find(reading.host);
-        if (reading.guest.empty()) {
+        if (reading.guest == kNoName) {
             return host != kNoVertex;
         }
         const Vertex guest = Find(reading.guest);
@@ -78,58 +78,55 @@ private:
     }
 
     void Count(const Reading& reading) {
-        const Vertex host = positions_.at(reading.host);
-        if (reading.guest.empty()) {
+        const Vertex host = positions_.at(names_[reading.host]);
+        if (reading.guest == kNoName) {
             ++past_.past.standings[host].freeRounds;
         } else if (!reading.needsHost) {
             ++past_.past.standings[host].hosted;
-            ++past_.past.standings[positions_.at(reading.guest)].guested;
+            ++past_.past.standings[positions_.at(names_[reading.guest])].guested;
         }
     }
 
     // A record that reads one way names the players who left. Of one that reads several
     // ways, only a name that every reading holds is surely a player's (the others may be
     // pieces of names that hold " vs. "), and none when some reading fits the roster.
-    void CountNamesOff(const Record& record, std::size_t readingsOnRoster) {
+    // Each name counts once; only the first few are kept by name, for the message.
+    void CountNamesOff(Record record, std::size_t readingsOnRoster) {
         if (readingsOnRoster > 0 && record.size() > 1) {
             return;
         }
-        for (const std::string* name : NamesOf(record.front())) {
-            if (positions_.contains(*name)) {
+        for (const NameRef name : {record.front().host, record.front().guest}) {
+            if (name == kNoName || namesOff_.Test(name) || positions_.contains(names_[name])) {
                 continue;
             }
             const bool inEvery = std::all_of(record.begin(), record.end(), [&](const Reading& r) {
-                return r.host == *name || (!r.guest.empty() && r.guest == *name);
+                return r.host == name || r.guest == name;
             });
-            if (inEvery && namesOff_.insert(*name).second) {
-                namesOffInOrder_.push_back(*name);
+            if (inEvery) {
+                namesOff_.Set(name);
+                if (past_.namesOffRoster.size() < messages::kItemsListed) {
+                    past_.namesOffRoster.emplace_back(names_[name]);
+                }
+                ++past_.namesOffRosterCount;
             }
         }
     }
 
-    static std::vector<const std::string*> NamesOf(const Reading& reading) {
-        if (reading.guest.empty()) {
-            return {&reading.host};
-        }
-        return {&reading.host, &reading.guest};
-    }
-
+    const NameStore& names_;
+    // By name, not by reference: the page's module holds this map's code already.
     std::unordered_map<std::string_view, Vertex> positions_;
     std::vector<std::vector<Vertex>> met_;
-    std::unordered_set<std::string_view> namesOff_;
-    std::vector<std::string> namesOffInOrder_;
+    NameFlags namesOff_;
     PastRounds past_;
 };
 
 }  // namespace
 
 PastRounds ReadPast(std::span<const RosterPlayer> roster, const History& history) {
-    PastReader reader(roster);
+    PastReader reader(roster, history.names);
     for (const EarlierRound& round : history.rounds) {
-        for (const Record& record : round.records) {
-            if (!record.empty()) {
-                reader.Read(record);
-            }
+        for (const Record record : round.Records()) {
+            reader.Read(record);
         }
     }
     return reader.Finish();
@@ -155,6 +152,7 @@ NextRoundResult NextRound(std::span<const RosterPlayer> roster, const History& h
     result.round = std::move(next.round);
     result.extraNeedHost = next.extraNeedHost;
     result.namesOffRoster = std::move(read.namesOffRoster);
+    result.namesOffRosterCount = read.namesOffRosterCount;
     result.anyNameOnRoster = read.anyNameOnRoster;
     return result;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "history.h"
+#include "messages.h"
 #include "rounds.h"
 
 // The earlier rounds read against a roster: who met whom, who hosted, who sat out, as
@@ -26,9 +27,11 @@ struct RosterPlayer {
 
 struct PastRounds {
     pairing::Past past;
-    // Names in the earlier rounds that are not on the roster (counted once each), and
-    // whether any name of the earlier rounds is on it at all.
-    std::vector<std::string> namesOffRoster;  // in the order first met
+    // Names in the earlier rounds that are not on the roster: the first few in the order
+    // first met (those messages::NamesOffRoster lists), and how many there are (each counted once);
+    // and whether any name of the earlier rounds is on it at all.
+    std::vector<std::string> namesOffRoster;
+    std::size_t namesOffRosterCount = 0;
     bool anyNameOnRoster = false;
 };
 
@@ -40,7 +43,8 @@ struct NextRoundResult {
     bool found = false;
     Round round;
     std::optional<std::size_t> extraNeedHost;  // as pairing::NextRoundResult's
-    std::vector<std::string> namesOffRoster;
+    std::vector<std::string> namesOffRoster;   // as PastRounds'
+    std::size_t namesOffRosterCount = 0;
     bool anyNameOnRoster = false;
 };
 

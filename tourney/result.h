@@ -1,12 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 // The result of a pair of an earlier round.
 namespace vandrel::tourney {
 
-enum class Result {
+enum class Result : std::uint8_t {
     kNone,   // not played yet: it counts for nothing
     kHost,   // the host won
     kGuest,  // the guest won

@@ -31,7 +31,7 @@ struct Player {
 // and the records, which outlive it: no name is copied to be looked up.
 class Table {
 public:
-    explicit Table(const PointScheme& points) : points_(points) {}
+    Table(const PointScheme& points, const NameStore& names) : points_(points), names_(names) {}
 
     void Reserve(std::size_t players, std::size_t records) {
         positions_.reserve(players);
@@ -49,7 +49,7 @@ public:
     }
 
     // Counts `record`; false when it reads several ways and no roster settles which.
-    bool Count(const Record& record, bool withRoster) {
+    bool Count(Record record, bool withRoster) {
         const Reading* settled = record.size() == 1 ? &record.front() : nullptr;
         if (settled == nullptr && withRoster) {
             std::size_t fits = 0;
@@ -98,17 +98,18 @@ private:
     }
 
     [[nodiscard]] bool OnRoster(const Reading& reading) const {
-        return OnRoster(reading.host) && (reading.guest.empty() || OnRoster(reading.guest));
+        return OnRoster(names_[reading.host]) &&
+               (reading.guest == kNoName || OnRoster(names_[reading.guest]));
     }
 
     void Count(const Reading& reading) {
-        const std::size_t host = Find(reading.host);
-        if (reading.guest.empty()) {
+        const std::size_t host = Find(names_[reading.host]);
+        if (reading.guest == kNoName) {
             players_[host].score.points += points_.freeRound;
             ++players_[host].score.freeRounds;
             return;
         }
-        const std::size_t guest = Find(reading.guest);
+        const std::size_t guest = Find(names_[reading.guest]);
         if (reading.result == Result::kNone || host == guest) {
             return;
         }
@@ -133,6 +134,7 @@ private:
     }
 
     PointScheme points_;
+    const NameStore& names_;  // the records' names, which outlive the table
     std::vector<Player> players_;
     std::unordered_map<std::string_view, std::size_t> positions_;
     std::vector<Game> games_;  // both sides of every game with a result
@@ -179,21 +181,21 @@ Standings ComputeStandings(const History& history,
                            const PointScheme& points) {
     Standings standings;
     standings.points = points;
-    Table table(points);
+    Table table(points, history.names);
     // Most players are in the roster or play in the first round; a few more grow the table.
     std::size_t records = 0;
     for (const EarlierRound& round : history.rounds) {
-        records += round.records.size();
+        records += round.Records().size();
     }
     const std::size_t firstRound =
-        history.rounds.empty() ? 0 : history.rounds.front().records.size();
+        history.rounds.empty() ? 0 : history.rounds.front().Records().size();
     table.Reserve(std::max(roster ? roster->size() : 0, 2 * firstRound), records);
     if (roster) {
         table.AddRoster(*roster);
     }
     for (const EarlierRound& round : history.rounds) {
-        for (const Record& record : round.records) {
-            if (!record.empty() && !table.Count(record, roster.has_value())) {
+        for (const Record record : round.Records()) {
+            if (!table.Count(record, roster.has_value())) {
                 ++standings.unsettledRecords;
             }
         }

@@ -314,47 +314,53 @@ private:
 // vs. Bob (need a host)" reads as a pair that needs a host, and as Ann against "Bob (need
 // a host)". Each record keeps the one reading whose names are all on the list, when there
 // is exactly one.
-void Resolve(EarlierRound& round, const HostList& list) {
-    const auto listed = [&](const std::string& name) { return name.empty() || list.Lists(name); };
-    for (Record& record : round.records) {
-        if (record.size() < 2) {
-            continue;
-        }
-        Record fitting;
+void Resolve(EarlierRound& round, const NameStore& names, const HostList& list) {
+    const auto listed = [&](NameRef name) { return name == kNoName || list.Lists(names[name]); };
+    std::vector<Reading> resolved;
+    for (const Record record : round.Records()) {
+        std::size_t fits = 0;
+        Reading fitting;
         for (const Reading& reading : record) {
             if (listed(reading.host) && listed(reading.guest)) {
-                fitting.push_back(reading);
+                fitting = reading;
+                ++fits;
             }
         }
-        if (fitting.size() == 1) {
-            record = std::move(fitting);
+        if (record.size() > 1 && fits == 1) {
+            fitting.sameRecord = false;
+            resolved.push_back(fitting);
+        } else {
+            resolved.insert(resolved.end(), record.begin(), record.end());
         }
     }
+    round.readings = std::move(resolved);
 }
 
 // The line of the first record of `round` that reads more than one way, or 0.
 std::size_t AmbiguousRecord(const EarlierRound& round) {
-    for (std::size_t i = 0; i < round.records.size(); ++i) {
-        if (round.records[i].size() != 1) {
-            return i + 1;
+    std::size_t line = 1;
+    for (const Record record : round.Records()) {
+        if (record.size() != 1) {
+            return line;
         }
+        ++line;
     }
     return 0;
 }
 
 // An earlier round as a round of the page: its pairs in the order read, the free round.
-Pairings AsPairings(const EarlierRound& round) {
+Pairings AsPairings(const EarlierRound& round, const NameStore& names) {
     std::vector<Match> matches;
     std::vector<Result> results;
     std::string_view free;
     std::size_t players = 0;
-    for (const Record& record : round.records) {
+    for (const Record record : round.Records()) {
         const Reading& reading = record.front();
-        if (reading.guest.empty()) {
-            free = reading.host;
+        if (reading.guest == kNoName) {
+            free = names[reading.host];
             ++players;
         } else {
-            matches.push_back({reading.host, reading.guest, reading.needsHost});
+            matches.push_back({names[reading.host], names[reading.guest], reading.needsHost});
             results.push_back(reading.result);
             players += 2;
         }
@@ -377,24 +383,38 @@ std::string JsonOf(const Pairings& pairings, bool seedKnown) {
     return json;
 }
 
-// The round's readings in one order, to tell whether two rounds pair alike.
-std::vector<Reading> Sorted(const EarlierRound& round) {
-    std::vector<Reading> pairs;
-    pairs.reserve(round.records.size());
-    for (const Record& record : round.records) {
-        pairs.push_back(record.front());
+// The round's pairs in one order, to tell whether two rounds pair alike: each pair as one
+// text that tells it apart (the lengths of the names, the names, the result) and whether
+// it needs a host. Pairs of a text and a flag, as HostList sorts them: the module holds
+// that sort once.
+std::vector<std::pair<std::string_view, bool>> Sorted(const EarlierRound& round,
+                                                      const NameStore& names,
+                                                      std::vector<std::string>& keys) {
+    keys.clear();
+    std::vector<std::pair<std::string_view, bool>> pairs;
+    for (const Record record : round.Records()) {
+        const Reading& reading = record.front();
+        const std::string_view host = names[reading.host];
+        const std::string_view guest = names[reading.guest];
+        keys.push_back(std::to_string(host.size()) + ":" + std::to_string(guest.size()) + ":" +
+                       std::string(host) + std::string(guest) +
+                       static_cast<char>('0' + static_cast<int>(reading.result)));
     }
-    std::sort(pairs.begin(), pairs.end(), [](const Reading& a, const Reading& b) {
-        return std::tie(a.host, a.guest, a.needsHost) < std::tie(b.host, b.guest, b.needsHost);
-    });
+    std::size_t k = 0;
+    for (const Record record : round.Records()) {
+        pairs.emplace_back(keys[k++], record.front().needsHost);
+    }
+    std::sort(pairs.begin(), pairs.end());
     return pairs;
 }
 
-// The number of the earlier round that pairs exactly as `round`, or 0.
-std::size_t SameRound(const EarlierRound& round, const History& earlier) {
-    const auto pairs = Sorted(round);
+// The number of the earlier round that pairs exactly as `round`, a round of `opened`, or 0.
+std::size_t SameRound(const EarlierRound& round, const History& opened, const History& earlier) {
+    std::vector<std::string> keys;
+    std::vector<std::string> earlierKeys;
+    const auto pairs = Sorted(round, opened.names, keys);
     for (std::size_t k = 0; k < earlier.rounds.size(); ++k) {
-        if (Sorted(earlier.rounds[k]) == pairs) {
+        if (Sorted(earlier.rounds[k], earlier.names, earlierKeys) == pairs) {
             return k + 1;
         }
     }
@@ -404,25 +424,25 @@ std::size_t SameRound(const EarlierRound& round, const History& earlier) {
 // What an opened round breaks against the list of players: names not on it, and pairs
 // whose host cannot host or whose "(need a host)" mark does not fit the list. One line
 // each, empty when nothing.
-std::string RoundWarning(const EarlierRound& round, const HostList& list) {
+std::string RoundWarning(const EarlierRound& round, const NameStore& names, const HostList& list) {
     std::vector<std::string> unknown;
     std::vector<std::string> broken;
-    const auto canHost = [&](const std::string& name) {
+    const auto canHost = [&](std::string_view name) {
         const std::optional<bool> can = list.CanHost(name);
         if (!can && std::find(unknown.begin(), unknown.end(), name) == unknown.end()) {
-            unknown.push_back(name);
+            unknown.emplace_back(name);
         }
         return can;
     };
-    for (const Record& record : round.records) {
+    for (const Record record : round.Records()) {
         const Reading& pair = record.front();
-        const std::optional<bool> host = canHost(pair.host);
-        if (pair.guest.empty()) {
+        const std::optional<bool> host = canHost(names[pair.host]);
+        if (pair.guest == kNoName) {
             continue;
         }
-        const std::optional<bool> guest = canHost(pair.guest);
+        const std::optional<bool> guest = canHost(names[pair.guest]);
         if (host && guest && (pair.needsHost ? *host || *guest : !*host)) {
-            broken.push_back(PairingLine(pair.host, pair.guest, false));
+            broken.push_back(PairingLine(names[pair.host], names[pair.guest], false));
         }
     }
     std::string warning;
@@ -444,7 +464,7 @@ std::string Unfit(const History& opened) {
         const EarlierRound& round = opened.rounds[k];
         const std::string where =
             opened.rounds.size() == 1 ? "" : "round " + std::to_string(k + 1) + ": ";
-        if (round.records.empty()) {
+        if (round.readings.empty()) {
             return where + std::string(messages::kNoPairs);
         }
         if (const std::size_t line = AmbiguousRecord(round); line != 0) {
@@ -468,7 +488,7 @@ Outcome OpenRounds(std::string_view file, std::string_view roster, std::string_v
     }
     const HostList list(roster);
     for (EarlierRound& round : opened.rounds) {
-        Resolve(round, list);
+        Resolve(round, opened.names, list);
     }
     if (std::string error = Unfit(opened); !error.empty()) {
         slots[kMessage] = std::move(error);
@@ -477,7 +497,7 @@ Outcome OpenRounds(std::string_view file, std::string_view roster, std::string_v
     for (std::size_t k = 0; k < opened.rounds.size(); ++k) {
         const EarlierRound& round = opened.rounds[k];
         const std::string_view separator(&kSeparator, k == 0 ? 0 : 1);
-        const Pairings pairings = AsPairings(round);
+        const Pairings pairings = AsPairings(round, opened.names);
         slots[kText].append(separator).append(Written(Format::kText, pairings));
         slots[kJson].append(separator).append(JsonOf(pairings, round.seed.has_value()));
         slots[kSeeds].append(separator).append(round.seed ? std::to_string(*round.seed) : "");
@@ -494,7 +514,7 @@ Outcome OpenRounds(std::string_view file, std::string_view roster, std::string_v
     slots[kKind] = kRoundKind;
     History earlier;
     if (ReadEarlier(earlierRounds, earlier).empty()) {
-        if (const std::size_t same = SameRound(opened.rounds.front(), earlier); same != 0) {
+        if (const std::size_t same = SameRound(opened.rounds.front(), opened, earlier); same != 0) {
             slots[kSameAs] = messages::SameAsRound(same);
         }
         // A round that carries the seed of one with the same pairs is that round again,
@@ -505,7 +525,7 @@ Outcome OpenRounds(std::string_view file, std::string_view roster, std::string_v
             return kUnreadable;
         }
     }
-    slots[kWarning] = RoundWarning(opened.rounds.front(), list);
+    slots[kWarning] = RoundWarning(opened.rounds.front(), opened.names, list);
     return kDone;
 }
 
@@ -519,7 +539,7 @@ Outcome ConvertRound(std::string_view json, Format format) {
         slots[kMessage] = error.empty() ? "not one round" : error;
         return kUnreadable;
     }
-    slots[kText] = Written(format, AsPairings(history.rounds.front()));
+    slots[kText] = Written(format, AsPairings(history.rounds.front(), history.names));
     return kDone;
 }
 
@@ -566,7 +586,7 @@ Outcome SetResult(std::string_view json, std::size_t pair, std::string_view word
         return kUnreadable;
     }
     const EarlierRound& round = history.rounds.front();
-    Pairings pairings = AsPairings(round);
+    Pairings pairings = AsPairings(round, history.names);
     if (pair >= pairings.MatchCount()) {
         slots[kMessage] = "no such pair";
         return kRefused;
@@ -603,7 +623,7 @@ Outcome RenameInTourney(std::string_view roster, std::string_view rounds, std::s
     for (std::size_t k = 0; k < history.rounds.size(); ++k) {
         const EarlierRound& round = history.rounds[k];
         const std::string_view separator(&kSeparator, k == 0 ? 0 : 1);
-        const Pairings pairings = AsPairings(round);
+        const Pairings pairings = AsPairings(round, history.names);
         slots[kJson].append(separator).append(JsonOf(pairings, round.seed.has_value()));
         slots[kText].append(separator).append(Written(Format::kText, pairings));
     }

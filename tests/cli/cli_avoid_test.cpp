@@ -139,6 +139,14 @@ TEST(Avoid, NamesNotOnTheRosterAreLeftOutAndCounted) {
     EXPECT_EQ(round.pairs.size(), 2U);
     EXPECT_FALSE(round.freeRound.empty());
 
+    // Each name counts once, however many records and rounds hold it; five are named.
+    const std::string first = WriteFile("many1.txt", "N1 vs. N2\nN3 vs. Anna\nN4 vs. N5\n");
+    const std::string second =
+        WriteFile("many2.txt", "N6 vs. N1\nN7 vs. N2\nN3 gets a free round.\n");
+    EXPECT_EQ(RunCli({"--seed", "0", "--avoid", first, "--avoid", second}, roster).err,
+              "vandrel-cli: 7 names of the earlier rounds are not on the roster and were left "
+              "out: \"N1\", \"N2\", \"N3\", \"N4\", \"N5\", and 2 more\nseed: 0\n");
+
     const std::string strangers = WriteFile("strangers.txt", "Zed vs. Yan\n");
     EXPECT_EQ(RunCli({"--seed", "0", "--avoid", strangers}, roster).err,
               "vandrel-cli: no name of the earlier rounds is on the roster: is it the same "

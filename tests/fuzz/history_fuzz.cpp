@@ -26,7 +26,9 @@ using vandrel::tourney::EarlierRound;
 using vandrel::tourney::Format;
 using vandrel::tourney::FormatPointScheme;
 using vandrel::tourney::History;
+using vandrel::tourney::kNoName;
 using vandrel::tourney::Match;
+using vandrel::tourney::NameStore;
 using vandrel::tourney::Pairings;
 using vandrel::tourney::ParsePointScheme;
 using vandrel::tourney::PointScheme;
@@ -40,24 +42,32 @@ using vandrel::tourney::TourneyInfo;
     std::abort();
 }
 
+// Whether two readings, each of its own history, read alike.
+bool SameReading(const Reading& a, const NameStore& aNames, const Reading& b,
+                 const NameStore& bNames) {
+    return aNames[a.host] == bNames[b.host] && aNames[a.guest] == bNames[b.guest] &&
+           a.needsHost == b.needsHost && a.result == b.result && a.sameRecord == b.sameRecord;
+}
+
 // The round as the writers take it, when it reads one way and its free round, if any, is
 // its last record: the shape that the writers write.
-bool AsPairings(const EarlierRound& round, Pairings& pairings) {
+bool AsPairings(const EarlierRound& round, const NameStore& names, Pairings& pairings) {
     std::vector<Match> matches;
     std::vector<Result> results;
     std::string_view free;
-    for (std::size_t i = 0; i < round.records.size(); ++i) {
-        if (round.records[i].size() != 1) {
+    for (std::size_t i = 0; i < round.readings.size(); ++i) {
+        const Reading& reading = round.readings[i];
+        if (reading.sameRecord ||
+            (i + 1 < round.readings.size() && round.readings[i + 1].sameRecord)) {
             return false;
         }
-        const Reading& reading = round.records[i][0];
-        if (reading.guest.empty()) {
-            if (i + 1 != round.records.size()) {
+        if (reading.guest == kNoName) {
+            if (i + 1 != round.readings.size()) {
                 return false;
             }
-            free = reading.host;
+            free = names[reading.host];
         } else {
-            matches.push_back({reading.host, reading.guest, reading.needsHost});
+            matches.push_back({names[reading.host], names[reading.guest], reading.needsHost});
             results.push_back(reading.result);
         }
     }
@@ -67,9 +77,9 @@ bool AsPairings(const EarlierRound& round, Pairings& pairings) {
 }
 
 // Whether the round writes and reads back; its json in `json`.
-bool CheckRoundTrip(const EarlierRound& round, std::string& json) {
+bool CheckRoundTrip(const EarlierRound& round, const NameStore& names, std::string& json) {
     Pairings pairings;
-    if (!AsPairings(round, pairings)) {
+    if (!AsPairings(round, names, pairings)) {
         return false;
     }
     for (const Format format : {Format::kJson, Format::kCsv}) {
@@ -79,11 +89,11 @@ bool CheckRoundTrip(const EarlierRound& round, std::string& json) {
         if (const std::string error = ReadRounds(written.text, again); !error.empty()) {
             Fail("a written round is refused: " + error + "\n" + written.text);
         }
-        if (again.rounds.size() != 1 || again.rounds[0].records.size() != round.records.size()) {
+        if (again.rounds.size() != 1 || again.rounds[0].readings.size() != round.readings.size()) {
             Fail("a written round reads back with other records:\n" + written.text);
         }
-        for (std::size_t i = 0; i < round.records.size(); ++i) {
-            if (!(again.rounds[0].records[i] == round.records[i])) {
+        for (std::size_t i = 0; i < round.readings.size(); ++i) {
+            if (!SameReading(again.rounds[0].readings[i], again.names, round.readings[i], names)) {
                 Fail("record " + std::to_string(i + 1) + " reads back otherwise:\n" + written.text);
             }
         }
@@ -108,7 +118,12 @@ void CheckTourneyRoundTrip(const History& history, const std::vector<std::string
                 again.points == info.points && again.renames == history.renames &&
                 again.rounds.size() == history.rounds.size();
     for (std::size_t k = 0; same && k < history.rounds.size(); ++k) {
-        same = again.rounds[k].records == history.rounds[k].records;
+        const std::vector<Reading>& read = again.rounds[k].readings;
+        const std::vector<Reading>& before = history.rounds[k].readings;
+        same = read.size() == before.size();
+        for (std::size_t i = 0; same && i < read.size(); ++i) {
+            same = SameReading(read[i], again.names, before[i], history.names);
+        }
     }
     if (!same) {
         Fail("a written tourney file reads back otherwise:\n" + written.text);
@@ -128,22 +143,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::vector<std::string> jsons;
     bool everyRoundWrites = true;
+    const NameStore& names = history.names;
     for (const EarlierRound& round : history.rounds) {
-        std::set<std::string> named;
-        for (const auto& record : round.records) {
+        std::set<std::string_view> named;
+        if (!round.readings.empty() && round.readings.front().sameRecord) {
+            Fail("a record with no first reading");
+        }
+        for (const auto record : round.Records()) {
             if (record.size() == 1 &&
-                (!named.insert(record[0].host).second ||
-                 (!record[0].guest.empty() && !named.insert(record[0].guest).second))) {
-                Fail("a round names a player twice: " + record[0].host);
-            }
-            if (record.empty()) {
-                Fail("a record with no reading");
+                (!named.insert(names[record[0].host]).second ||
+                 (record[0].guest != kNoName && !named.insert(names[record[0].guest]).second))) {
+                Fail("a round names a player twice: " + std::string(names[record[0].host]));
             }
             for (const Reading& reading : record) {
-                if (reading.host.empty()) {
+                if (names[reading.host].empty()) {
                     Fail("a reading without a host");
                 }
-                if (reading.guest.empty() && reading.result != Result::kNone) {
+                if ((reading.guest == kNoName) != names[reading.guest].empty()) {
+                    Fail("a name store that spells a name as empty, or the empty name otherwise");
+                }
+                if (reading.guest == kNoName && reading.result != Result::kNone) {
                     Fail("a free round with a result");
                 }
             }
@@ -151,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string json;
         // The tourney file's reader tells rounds apart by their seeds: a round without one
         // would be written with seed 0.
-        everyRoundWrites = CheckRoundTrip(round, json) && round.seed && everyRoundWrites;
+        everyRoundWrites = CheckRoundTrip(round, names, json) && round.seed && everyRoundWrites;
         jsons.push_back(std::move(json));
     }
     if (history.points) {

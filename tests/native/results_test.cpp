@@ -9,6 +9,7 @@
 #include "formats.h"
 #include "history.h"
 #include "points.h"
+#include "spelled_rounds.h"
 #include "standings.h"
 
 namespace vandrel::tourney {
@@ -46,7 +47,7 @@ TEST(Points, ParsedAndWrittenExactly) {
     }
 }
 
-Reading Pair(const char* host, const char* guest, Result result) {
+TextReading Pair(const char* host, const char* guest, Result result) {
     return {host, guest, false, result};
 }
 
@@ -55,7 +56,7 @@ TEST(History, ReadsResults) {
     struct Case {
         const char* name;
         std::string text;
-        std::vector<Record> records;
+        std::vector<TextRecord> records;
     };
     const std::vector<Case> cases = {
         {"csv of three columns: no results",
@@ -82,7 +83,7 @@ TEST(History, ReadsResults) {
         History history;
         ASSERT_EQ(ReadRounds(c.text, history), "") << c.name;
         ASSERT_EQ(history.rounds.size(), 1U) << c.name;
-        EXPECT_EQ(history.rounds[0].records, c.records) << c.name;
+        EXPECT_EQ(Spelled(history, 0), c.records) << c.name;
     }
 }
 
@@ -153,7 +154,7 @@ TEST(History, ReadsBothVersionsOfTheTourneyFileAndAppliesRenames) {
               "");
     EXPECT_EQ(v1.name, "");
     EXPECT_FALSE(v1.points.has_value());
-    EXPECT_EQ(v1.rounds.at(0).records.at(0), Record{Pair("Ben", "Cy", Result::kDraw)});
+    EXPECT_EQ(Spelled(v1, 0).at(0), TextRecord{Pair("Ben", "Cy", Result::kDraw)});
 
     History v2;
     ASSERT_EQ(ReadRounds(R"({"format": "vandrel-tourney", "version": 2, "name": "Club night",
@@ -169,24 +170,24 @@ TEST(History, ReadsBothVersionsOfTheTourneyFileAndAppliesRenames) {
                                       Points::FromQuarters(6)}));
     ASSERT_EQ(v2.renames.size(), 2U);
     ASSERT_EQ(v2.rounds.size(), 3U);
-    EXPECT_EQ(v2.rounds[0].records.at(0), Record{Pair("Benji", "Cy", Result::kDraw)});
-    EXPECT_EQ(v2.rounds[1].records.at(0), Record{Pair("Al", "Benji", Result::kNone)});
-    EXPECT_EQ(v2.rounds[2].records.at(0), Record{Pair("Cy", "Benji", Result::kNone)});
+    EXPECT_EQ(Spelled(v2, 0).at(0), TextRecord{Pair("Benji", "Cy", Result::kDraw)});
+    EXPECT_EQ(Spelled(v2, 1).at(0), TextRecord{Pair("Al", "Benji", Result::kNone)});
+    EXPECT_EQ(Spelled(v2, 2).at(0), TextRecord{Pair("Cy", "Benji", Result::kNone)});
     // "Ben" of round 3 is no one renamed: the renames end before it.
-    EXPECT_EQ(v2.rounds[2].records.at(1), Record{Pair("Ben", "", Result::kNone)});
+    EXPECT_EQ(Spelled(v2, 2).at(1), TextRecord{Pair("Ben", "", Result::kNone)});
 
     // The operation a front end calls: the roster's entry follows, its marker kept.
     History renamed = v1;
     EXPECT_EQ(RenamePlayer(renamed, {"Cy", "Cyril", 3}), "");
     EXPECT_EQ(renamed.roster, (std::vector<std::string>{"Al", "Benjamin", "Cyril*"}));
-    EXPECT_EQ(renamed.rounds[1].records.at(1), Record{Pair("Cyril", "", Result::kNone)});
-    EXPECT_EQ(renamed.rounds[2].records.at(0), Record{Pair("Cy", "Benjamin", Result::kNone)});
+    EXPECT_EQ(Spelled(renamed, 1).at(1), TextRecord{Pair("Cyril", "", Result::kNone)});
+    EXPECT_EQ(Spelled(renamed, 2).at(0), TextRecord{Pair("Cy", "Benjamin", Result::kNone)});
     EXPECT_EQ(renamed.renames, (std::vector<Rename>{{"Cy", "Cyril", 3}}));
     EXPECT_EQ(RenamePlayer(renamed, {"Al", "Cyril", 3}),
               "the rename of \"Al\" to \"Cyril\": \"Cyril\" already plays in round 1");
     EXPECT_EQ(RenamePlayer(renamed, {"Al", "Cy", 3}),
               "the rename of \"Al\" to \"Cy\": \"Cy\" was renamed to \"Cyril\" before");
-    EXPECT_EQ(renamed.rounds[0].records.at(1), Record{Pair("Al", "", Result::kNone)});
+    EXPECT_EQ(Spelled(renamed, 0).at(1), TextRecord{Pair("Al", "", Result::kNone)});
 }
 
 // Results go out in csv and json as they came in; a round just drawn has none, and csv
@@ -216,7 +217,7 @@ TEST(Formats, WriteResults) {
     for (const StringSink* written : {&csv, &json}) {
         History history;
         ASSERT_EQ(ReadRounds(written->text, history), "");
-        EXPECT_EQ(history.rounds.at(0).records.at(2), Record{Pair("Ed", "Flo", Result::kDraw)});
+        EXPECT_EQ(Spelled(history, 0).at(2), TextRecord{Pair("Ed", "Flo", Result::kDraw)});
     }
 }
 

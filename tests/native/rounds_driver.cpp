@@ -11,6 +11,7 @@
 //       of a maximum matching, "u v u v ...", one line a graph.
 #include <cstdint>
 #include <iostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,15 +25,18 @@ namespace {
 
 using testing::RoundJson;
 
-EarlierRound AsHistory(const Round& round, const std::vector<std::string>& names) {
-    EarlierRound earlier;
+// Adds `round` to `history` as the reader would read it back.
+void AddPlayed(const Round& round, const std::vector<std::string>& names, History& history) {
+    EarlierRound& earlier = history.rounds.emplace_back();
     for (const RoundPair& pair : round.pairs) {
-        earlier.records.push_back({Reading{names[pair.host], names[pair.guest], pair.needsHost}});
+        const Reading reading{history.names.Add(names[pair.host]),
+                              history.names.Add(names[pair.guest]), pair.needsHost};
+        earlier.AddRecord(std::span(&reading, 1));
     }
     if (round.freeRound) {
-        earlier.records.push_back({Reading{names[*round.freeRound], "", false}});
+        const Reading reading{history.names.Add(names[*round.freeRound]), kNoName, false};
+        earlier.AddRecord(std::span(&reading, 1));
     }
-    return earlier;
 }
 
 int Play(const std::string& kinds, std::uint32_t seed, int rounds) {
@@ -56,7 +60,7 @@ int Play(const std::string& kinds, std::uint32_t seed, int rounds) {
             result = NextRound(roster, history, seed + r, true);
         }
         std::cout << RoundJson(result, refused) << "\n";
-        history.rounds.push_back(AsHistory(result.round, names));
+        AddPlayed(result.round, names, history);
     }
     return 0;
 }

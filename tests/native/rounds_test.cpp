@@ -13,12 +13,16 @@
 #include <utility>
 #include <vector>
 
+#include "spelled_rounds.h"
+
 namespace vandrel::tourney {
 namespace {
 
-History WithRounds(std::vector<EarlierRound> rounds) {
+History WithRounds(const std::vector<TextRound>& rounds) {
     History history;
-    history.rounds = std::move(rounds);
+    for (const TextRound& round : rounds) {
+        AddRound(history, round);
+    }
     return history;
 }
 
@@ -42,14 +46,14 @@ public:
 
     // One earlier round (a set of records, not necessarily a whole round) as the reader
     // gives it: pairs by position, the host first, and free rounds.
-    [[nodiscard]] EarlierRound Round(const std::vector<std::pair<std::size_t, std::size_t>>& pairs,
-                                     const std::vector<std::size_t>& free = {}) const {
-        EarlierRound round;
+    [[nodiscard]] TextRound Round(const std::vector<std::pair<std::size_t, std::size_t>>& pairs,
+                                  const std::vector<std::size_t>& free = {}) const {
+        TextRound round;
         for (const auto& [host, guest] : pairs) {
-            round.records.push_back({Reading{names_[host], names_[guest], false}});
+            round.records.push_back({TextReading{names_[host], names_[guest], false}});
         }
         for (const std::size_t player : free) {
-            round.records.push_back({Reading{names_[player], "", false}});
+            round.records.push_back({TextReading{names_[player], "", false}});
         }
         return round;
     }
@@ -67,7 +71,7 @@ public:
         return WithRounds({Round(met)});
     }
 
-    [[nodiscard]] EarlierRound Played(const tourney::Round& round) const {
+    [[nodiscard]] TextRound Played(const tourney::Round& round) const {
         std::vector<std::pair<std::size_t, std::size_t>> pairs;
         for (const RoundPair& pair : round.pairs) {
             pairs.emplace_back(pair.host, pair.guest);
@@ -76,7 +80,7 @@ public:
         if (round.freeRound) {
             free.push_back(*round.freeRound);
         }
-        EarlierRound earlier = Round(pairs, free);
+        TextRound earlier = Round(pairs, free);
         for (std::size_t i = 0; i < round.pairs.size(); ++i) {
             earlier.records[i][0].needsHost = round.pairs[i].needsHost;
         }
@@ -158,9 +162,9 @@ TEST(NextRound, FindsTheOneRoundThatKeepsTheRules) {
         const Players players(c.kinds);
         History history;
         for (const auto& pairs : c.rounds) {
-            history.rounds.push_back(players.Round(pairs));
+            AddRound(history, players.Round(pairs));
         }
-        history.rounds.push_back(players.Round({}, c.freeRounds));
+        AddRound(history, players.Round({}, c.freeRounds));
         for (std::uint32_t seed = 0; seed < 20; ++seed) {
             const NextRoundResult result = NextRound(players.Roster(), history, seed, false);
             ASSERT_TRUE(result.found) << c.what;
@@ -263,14 +267,14 @@ TEST(NextRound, RefusesWithTheFewestRepeats) {
 // A line of text that reads two ways: both pairs are avoided when both fit the roster, and
 // the hosting counts only when one reading alone fits it.
 TEST(NextRound, ReadsEveryWayALineReads) {
-    const Reading tomHostsJerryVsAnn{"Tom", "Jerry vs. Ann", false};
-    const Reading tomVsJerryHostsAnn{"Tom vs. Jerry", "Ann", false};
+    const TextReading tomHostsJerryVsAnn{"Tom", "Jerry vs. Ann", false};
+    const TextReading tomVsJerryHostsAnn{"Tom vs. Jerry", "Ann", false};
     const History ambiguous =
-        WithRounds({EarlierRound{{{tomHostsJerryVsAnn, tomVsJerryHostsAnn}}, {}, {}}});
+        WithRounds({TextRound{{{tomHostsJerryVsAnn, tomVsJerryHostsAnn}}, {}, {}}});
     {
         const Players players({"Tom", "Jerry vs. Ann", "Tom vs. Jerry", "Ann"}, "hhhh");
         History history = ambiguous;
-        history.rounds.push_back(players.Round({{0, 3}}));
+        AddRound(history, players.Round({{0, 3}}));
         for (std::uint32_t seed = 0; seed < 10; ++seed) {
             const NextRoundResult result = NextRound(players.Roster(), history, seed, false);
             ASSERT_TRUE(result.found);
@@ -293,19 +297,14 @@ TEST(NextRound, ReadsEveryWayALineReads) {
 
 TEST(NextRound, CountsNamesOffTheRoster) {
     const Players players({"Anna", "Bob", "Cleo", "Dan"}, "hhhh");
-    const std::vector<Reading> zedAndYan = {
-        {"Zed", "Anna", false}, {"Yan", "Zed", true}, {"Yan", "", false}};
-    History history;
-    history.rounds.push_back({});
-    for (const Reading& reading : zedAndYan) {
-        history.rounds[0].records.push_back({reading});
-    }
-    NextRoundResult result = NextRound(players.Roster(), history, 1, false);
+    TextRound zedAndYan{
+        {{{"Zed", "Anna", false}}, {{"Yan", "Zed", true}}, {{"Yan", "", false}}}, {}, {}};
+    NextRoundResult result = NextRound(players.Roster(), WithRounds({zedAndYan}), 1, false);
     EXPECT_EQ(result.namesOffRoster, (std::vector<std::string>{"Zed", "Yan"}));
     EXPECT_TRUE(result.anyNameOnRoster);
 
-    history.rounds[0].records.erase(history.rounds[0].records.begin());
-    result = NextRound(players.Roster(), history, 1, false);
+    zedAndYan.records.erase(zedAndYan.records.begin());
+    result = NextRound(players.Roster(), WithRounds({zedAndYan}), 1, false);
     EXPECT_EQ(result.namesOffRoster, (std::vector<std::string>{"Yan", "Zed"}));
     EXPECT_FALSE(result.anyNameOnRoster);
     EXPECT_TRUE(result.found);
@@ -317,7 +316,7 @@ TEST(NextRound, CountsNamesOffTheRoster) {
 TEST(NextRound, APairThatNeededAHostCountsForNeitherSide) {
     const Players players({"A", "B", "C", "D"}, "hhhh");
     History history = WithRounds({players.Round({{2, 3}})});
-    history.rounds[0].records.push_back({Reading{"A", "B", true}});
+    AddRecord(history, history.rounds[0], {{"A", "B", true}});
     bool aMetC = false;
     for (std::uint32_t seed = 0; seed < 30; ++seed) {
         const NextRoundResult result = NextRound(players.Roster(), history, seed, false);
@@ -398,7 +397,7 @@ Played PlayTourney(const Players& players, std::uint32_t seed, std::size_t round
         for (const RoundPair& pair : result.round.pairs) {
             played.hosted[pair.host] += pair.needsHost ? 0 : 1;
         }
-        history.rounds.push_back(players.Played(result.round));
+        AddRound(history, players.Played(result.round));
         ++played.rounds;
     }
     return played;

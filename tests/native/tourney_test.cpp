@@ -11,6 +11,7 @@
 #include "formats.h"
 #include "generate.h"
 #include "history.h"
+#include "spelled_rounds.h"
 
 namespace vandrel::tourney {
 namespace {
@@ -137,7 +138,7 @@ TEST(History, ReadersTakeWhatUsersHave) {
     struct Case {
         const char* name;
         std::string text;
-        std::vector<Record> records;
+        std::vector<TextRecord> records;
     };
     const std::vector<Case> cases = {
         {"csv after a byte-order mark, TRUE in capitals",
@@ -166,7 +167,7 @@ TEST(History, ReadersTakeWhatUsersHave) {
         History history;
         EXPECT_EQ(ReadRounds(c.text, history), "") << c.name;
         ASSERT_EQ(history.rounds.size(), 1U) << c.name;
-        EXPECT_EQ(history.rounds[0].records, c.records) << c.name;
+        EXPECT_EQ(Spelled(history, 0), c.records) << c.name;
     }
 }
 
@@ -174,14 +175,14 @@ TEST(History, ReadersTakeWhatUsersHave) {
 // file with its roster and rounds.
 TEST(History, ReadsBackWhatTheWritersWrite) {
     const Pairings round({{"A,\"1\"", "B\r", false}, {"C", "D", true}}, "E\xE2\x80\xA8", 9, 5);
-    const std::vector<Record> records = {
+    const std::vector<TextRecord> records = {
         {{"A,\"1\"", "B\r", false}}, {{"C", "D", true}}, {{"E\xE2\x80\xA8", "", false}}};
     for (const Format format : {Format::kCsv, Format::kJson}) {
         StringSink written;
         WriteRound(format, round, "\r\n", written);
         History history;
         ASSERT_EQ(ReadRounds(written.text, history), "") << written.text;
-        EXPECT_EQ(history.rounds.at(0).records, records) << written.text;
+        EXPECT_EQ(Spelled(history, 0), records) << written.text;
         // Only json carries the seed.
         EXPECT_EQ(history.rounds.at(0).seed,
                   format == Format::kJson ? std::optional<std::uint32_t>(9) : std::nullopt);
@@ -211,7 +212,7 @@ TEST(History, ReadsBackWhatTheWritersWrite) {
     EXPECT_EQ(history.renames, info.renames);
     EXPECT_TRUE(history.tourneyFile);
     ASSERT_EQ(history.rounds.size(), 2U);
-    EXPECT_EQ(history.rounds[1].records, records);
+    EXPECT_EQ(Spelled(history, 1), records);
     EXPECT_EQ(history.rounds[0].seed, 9U);
     EXPECT_EQ(history.rounds[1].seed, 10U);
 }
