@@ -40,7 +40,8 @@ def in_digits(data):
 
 def minified(script):
     env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
-    return subprocess.run(["terser", "--compress", "--mangle", "--ecma", "2020"], input=script,
+    return subprocess.run(["terser", "--compress", "passes=2", "--mangle", "--ecma",
+                           "2020"], input=script,
                           check=True, stdout=subprocess.PIPE, env=env, text=True).stdout
 
 

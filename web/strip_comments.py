@@ -4,8 +4,10 @@ and the style sheet without its comments and the blanks around its punctuation. 
 keeps its comments and layout.
 
 No text changes: the HTML keeps its line breaks, which separate words as the indentation
-did, and holds no preformatted text; every comment of the style sheet is a line of its own,
-and no selector of it puts a blank before a colon.
+did, and holds no preformatted text; an attribute's value of letters, digits, hyphens and
+underscores loses its quotes, which HTML does not need there (no text of the page has such
+an attribute in it); every comment of the style sheet is a line of its own, and no selector
+of it puts a blank before a colon.
 
 Usage: strip_comments.py IN OUT (IN ending in .html or .css)
 """
@@ -21,6 +23,6 @@ if source_path.endswith(".css"):
     text = re.sub(r"\s*([{};,>])\s*", r"\1", " ".join(kept))
     text = re.sub(r":\s+", ":", text).replace(";}", "}")
 else:
-    text = "\n".join(kept)
+    text = re.sub(r'(?<=\s)([A-Za-z][\w:-]*)="([\w-]+)"', r"\1=\2", "\n".join(kept))
 with open(out_path, "w", encoding="utf-8", newline="\n") as out:
     out.write(text + "\n")
