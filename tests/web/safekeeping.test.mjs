@@ -25,6 +25,12 @@ async function openFile(page, ui, path) {
     await chooser.setFiles(path);
 }
 
+// The revision a tab's copy of storage names, and the one of the tourney it holds.
+function storedRevisions(page) {
+    return page.evaluate(() => [localStorage.getItem('vandrel.revision'),
+                                JSON.parse(localStorage.getItem('vandrel.tourney') ?? 'null')?.revision ?? null]);
+}
+
 async function roundHeadings(ui) {
     return roundItems(ui).getByRole('heading').allTextContents();
 }
@@ -117,14 +123,44 @@ const cases = [
             await ui.nextRound.click();
             await expect(roundItems(ui)).toHaveCount(3);
             // Each tab's renderer keeps its own copy of storage, brought up to date a moment
-            // after another tab writes: the round is in storage for this tab once it sees it.
+            // after another tab writes; the revision is claimed at the draw and the tourney
+            // follows once the page is idle. The round is in storage for this tab once its
+            // copy holds both.
             const written = await page.evaluate(() => localStorage.getItem('vandrel.revision'));
-            await expect.poll(() => other.evaluate(() => localStorage.getItem('vandrel.revision'))).toBe(written);
+            await expect.poll(() => storedRevisions(other)).toEqual([written, written]);
             await second.seed.fill('9');
             await second.nextRound.click();
             await expect(second.message).toHaveText(new RegExp(CHANGED_ELSEWHERE));
             expect(await roundHeadings(second)).toEqual(['Round 1 seed 1', 'Round 2 seed 2', 'Round 3 seed 3']);
             await expect(second.seed).toHaveValue('9');
+        },
+    },
+    {
+        name: 'a tab draws nothing while the other tab\'s round is claimed but not yet written',
+        run: async ({context, page, ui}) => {
+            await playRounds(ui, 2);
+            const second = await openPage(await context.newPage());
+            await expect(roundItems(second)).toHaveCount(2);
+            // This tab's tourney never reaches storage: only its new revision does.
+            await page.evaluate(() => {
+                const setItem = Storage.prototype.setItem;
+                Storage.prototype.setItem = function revisionOnly(key, value) {
+                    if (key !== 'vandrel.tourney') {
+                        setItem.call(this, key, value);
+                    }
+                };
+            });
+            await ui.seed.fill('3');
+            await ui.nextRound.click();
+            await expect(roundItems(ui)).toHaveCount(3);
+            const claimed = await page.evaluate(() => localStorage.getItem('vandrel.revision'));
+            await expect.poll(async () => (await storedRevisions(second.page))[0]).toBe(claimed);
+            for (const seed of ['8', '9']) {
+                await second.seed.fill(seed);
+                await second.nextRound.click();
+                await expect(second.message).toHaveText(new RegExp(CHANGED_ELSEWHERE));
+                expect(await roundHeadings(second)).toEqual(['Round 1 seed 1', 'Round 2 seed 2']);
+            }
         },
     },
     {
