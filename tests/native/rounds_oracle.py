@@ -214,17 +214,24 @@ def tourneys(rng):
     yield "hn" * 33, 35  # 33 rounds, then only repeats
 
 
+def played(driver, kinds, seed, rounds):
+    """The driver's tourney, an answer at a time, each checked against the rules before it
+    is handed on with the tourney so far."""
+    out = subprocess.run([driver, "play", kinds, str(seed), str(rounds)],
+                         capture_output=True, text=True, check=True)
+    tourney = Tourney(kinds)
+    for line in out.stdout.splitlines():
+        answer = json.loads(line)
+        tourney.check(f"{kinds} seed {seed} round {tourney.played + 1}", answer)
+        yield tourney, answer
+
+
 def check_tourneys(driver):
     rng = random.Random(15122026)
     for kinds, rounds in list(tourneys(rng)):
         seed = rng.randrange(2**32 - rounds)
-        out = subprocess.run([driver, "play", kinds, str(seed), str(rounds)],
-                             capture_output=True, text=True, check=True)
-        tourney = Tourney(kinds)
         stats["tourneys"] += 1
-        for line in out.stdout.splitlines():
-            answer = json.loads(line)
-            tourney.check(f"{kinds} seed {seed} round {tourney.played + 1}", answer)
+        for tourney, answer in played(driver, kinds, seed, rounds):
             if answer["found"]:
                 tourney.play(answer)
                 stats["rounds"] += 1
@@ -253,18 +260,15 @@ def check_ceilings(driver):
         kinds = "".join(kinds)
         rounds = ceiling(kinds) + 1
         seed = rng.randrange(2**32 - rounds)
-        out = subprocess.run([driver, "play", kinds, str(seed), str(rounds)],
-                             capture_output=True, text=True, check=True)
-        tourney = Tourney(kinds)
         stats["round robins"] += 1
-        for line in out.stdout.splitlines():
-            answer = json.loads(line)
-            tourney.check(f"{kinds} seed {seed} round {tourney.played + 1}", answer)
+        reached = 0
+        for tourney, answer in played(driver, kinds, seed, rounds):
             if not answer["found"]:
                 break
             tourney.play(answer)
-        if tourney.played != ceiling(kinds):
-            fail(f"{kinds} seed {seed}: {tourney.played} rounds, the ceiling is {ceiling(kinds)}")
+            reached = tourney.played
+        if reached != ceiling(kinds):
+            fail(f"{kinds} seed {seed}: {reached} rounds, the ceiling is {ceiling(kinds)}")
 
 
 def main():
