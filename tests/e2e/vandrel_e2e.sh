@@ -17,8 +17,8 @@ holder_exe=$2
 screenshot=$3
 
 # Seconds any one awaited thing may take before the run fails. A bound only decides how
-# long a failing run takes, so it is set for a machine with both cores busy: there, with a
-# load average of 15, Vandrel's first window once took more than 20 s to appear.
+# long a failing run takes, so it is set for a machine with both cores busy (a load average
+# of 15 on two cores).
 bound=60
 
 failures=0

@@ -6,15 +6,6 @@
 #   tests/wine/session.sh PREFIX_DIR COMMAND [ARG...]
 set -euo pipefail
 
-# Wine's loader claims fixed address ranges before anything else runs; with the kernel's
-# randomised layout, now and then a new Wine process ended before it started (CreateProcess
-# failed with ERROR_INTERNAL_ERROR, the child having printed nothing). Everything in the
-# session runs with one fixed layout instead, so a start that works once works every time.
-if [[ -z "${VANDREL_WINE_FIXED_LAYOUT:-}" ]]; then
-    export VANDREL_WINE_FIXED_LAYOUT=1
-    exec setarch "$(uname -m)" --addr-no-randomize "$0" "$@"
-fi
-
 prefix_dir=$(realpath -m "$1")
 shift
 
