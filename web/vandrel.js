@@ -1297,10 +1297,12 @@
         }
     });
     players.addEventListener('input', () => {
+        // The note above the round shows at the keystroke, not a moment later, when it would
+        // move the buttons below it under a pointer on its way to them.
+        markEditedRoster();
         clearTimeout(rosterCheck);
         rosterCheck = setTimeout(() => {
             rosterCheck = 0;
-            markEditedRoster();
             renderStandings();
             store();
         }, 200);
