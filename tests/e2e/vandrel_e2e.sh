@@ -232,11 +232,15 @@ release_clipboard() {
 
 # --- The user's path -----------------------------------------------------------------
 
-wine "$exe" </dev/null >/dev/null 2>&1 &
+wine "$exe" </dev/null >/dev/null 2>"$scratch/vandrel.err" &
 wine_pid=$!
 if ! wait_until "$bound" window_shown Vandrel; then
-    state="ended"
-    if process_running "$wine_pid"; then state="still running"; fi
+    state="still running"
+    if process_ended "$wine_pid"; then
+        reaped=0
+        wait "$wine_pid" 2>/dev/null || reaped=$?
+        state="ended with status $reaped, Wine said: $(tail -n 3 "$scratch/vandrel.err" | paste -sd ' ')"
+    fi
     shown=$(open_windows | paste -sd ';' || true)
     fatal "Vandrel did not show its window within ${bound} s (its process: $state; shown: $shown)"
 fi

@@ -6,12 +6,24 @@
 #   tests/wine/session.sh PREFIX_DIR COMMAND [ARG...]
 set -euo pipefail
 
+# Debian's Wine has no preloader: its loader sits at 0x7d000000 and the kernel starts the
+# loader's heap at a random place up to 1 GiB above it. Now and then that heap covers
+# 0x7ffe0000, where every Wine process maps its shared user data, and the new process ends
+# before it runs ("failed to map the shared user data: c0000018"; its parent's CreateProcess
+# fails with error 1359, a window never shows). Without the randomised layout the heap
+# always follows the loader, so everything in the session runs that way.
+if [[ -z "${VANDREL_WINE_FIXED_LAYOUT:-}" ]]; then
+    export VANDREL_WINE_FIXED_LAYOUT=1
+    exec setarch "$(uname -m)" --addr-no-randomize "$0" "$@"
+fi
+
 prefix_dir=$(realpath -m "$1")
 shift
 
 export WINEPREFIX="$prefix_dir"
 export WINEARCH=win64
-export WINEDEBUG=-all
+# Wine's own errors only: a process Wine cannot start says why.
+export WINEDEBUG=-all,err+all
 # No Mono or Gecko installer dialogs while the prefix boots.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
