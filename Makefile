@@ -149,14 +149,16 @@ run-cli:
 
 # The user's own Wine prefix under build/, booted once, quietly and without the display,
 # so that no "configuration is being updated" box or Wine message greets the first start.
+# Without the randomised address layout, for the reason tests/wine/session.sh gives.
 USER_PREFIX := $(CURDIR)/$(BUILD)/wine-user
-USER_WINE := WINEPREFIX=$(USER_PREFIX) WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+USER_WINE := WINEPREFIX=$(USER_PREFIX) WINEDEBUG=-all,err+all WINEDLLOVERRIDES="mscoree,mshtml=" \
+	setarch $(shell uname -m) --addr-no-randomize
 
 run-window: windows
 	@if [ ! -f $(USER_PREFIX)/.booted ]; then \
 		echo "Preparing Wine for Vandrel (once)..."; \
 		mkdir -p $(USER_PREFIX) && \
-		$(USER_WINE) DISPLAY= wineboot -i </dev/null >/dev/null 2>&1 && \
+		DISPLAY= $(USER_WINE) wineboot -i </dev/null >/dev/null 2>&1 && \
 		$(USER_WINE) wineserver -w && touch $(USER_PREFIX)/.booted; \
 	fi
 	$(USER_WINE) wine $(BUILD)/windows/bin/Vandrel.exe </dev/null
