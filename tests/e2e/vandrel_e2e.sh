@@ -237,8 +237,7 @@ wine_pid=$!
 if ! wait_until "$bound" window_shown Vandrel; then
     state="still running"
     if process_ended "$wine_pid"; then
-        reaped=0
-        wait "$wine_pid" 2>/dev/null || reaped=$?
+        reap "$wine_pid"
         state="ended with status $reaped, Wine said: $(tail -n 3 "$scratch/vandrel.err" | paste -sd ' ')"
     fi
     shown=$(open_windows | paste -sd ';' || true)
