@@ -18,7 +18,7 @@ WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wi
 RELEASE_PACKAGES := dpkg-dev fakeroot man-db devscripts lintian mandoc zip unzip appstream \
 	desktop-file-utils sensible-utils
 # The benchmarks' profile (bench/profile.sh).
-BENCH_PACKAGES := linux-perf
+BENCH_PACKAGES := linux-perf hyperfine
 
 # The version lives in project() in CMakeLists.txt.
 VERSION := $(shell sed -n "s/^project.Vandrel VERSION \([0-9.]*\).*/\1/p" CMakeLists.txt)

@@ -1,6 +1,7 @@
 #include "weighted_matching.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 namespace vandrel::pairing {
@@ -12,6 +13,7 @@ Cost Negated(const Cost& cost) { return Cost{} - cost; }
 // search tree share the parity of its root, and all roots share one dual.
 Cost Half(Cost cost) {
     for (std::int64_t& part : cost.parts) {
+        assert(part % 2 == 0);  // invariant 4 of weighted_matching.h
         part /= 2;
     }
     return cost;
@@ -117,6 +119,7 @@ public:
                 }
             }
         }
+        assert(KeepsInvariants());
         std::vector<std::uint32_t> mates(static_cast<std::size_t>(n_), kUnmatched);
         for (int v = 0; v < n_; ++v) {
             if (mate_[v] >= 0) {
@@ -127,6 +130,60 @@ public:
     }
 
 private:
+    // Invariants 1-4 of weighted_matching.h, over every edge and blossom: for the assertion
+    // once the matching is found, since it costs a pass over the edges for each level of
+    // nesting.
+    [[nodiscard]] bool KeepsInvariants() const {
+        std::vector<int> chainU;
+        std::vector<int> chainV;
+        for (int k = 0; k < m_; ++k) {
+            const int u = endpoint_[2 * k];
+            const int v = endpoint_[2 * k + 1];
+            if (u == v) {
+                continue;
+            }
+            Cost slack = Slack(k);
+            Ancestors(u, chainU);
+            Ancestors(v, chainV);
+            for (auto a = chainU.rbegin(), b = chainV.rbegin();
+                 a != chainU.rend() && b != chainV.rend() && *a == *b; ++a, ++b) {
+                slack = slack + dual_[*a] + dual_[*a];
+            }
+            if (slack < Cost{}) {
+                return false;  // 1
+            }
+            const bool matched = mate_[u] != -1 && mate_[u] / 2 == k;
+            if (matched != (mate_[v] != -1 && mate_[v] / 2 == k) || (matched && slack != Cost{})) {
+                return false;  // 2
+            }
+        }
+        for (int b = n_; b < 2 * n_; ++b) {
+            if (base_[b] < 0) {
+                continue;
+            }
+            if (dual_[b] < Cost{}) {
+                return false;  // 3
+            }
+            // A full blossom: every second edge of its cycle, from the base's, is matched.
+            const std::vector<int>& endps = endpoints_[b];
+            for (std::size_t i = 1; dual_[b] > Cost{} && i < endps.size(); i += 2) {
+                const int p = endps[i];
+                if (mate_[endpoint_[p]] != (p ^ 1) || mate_[endpoint_[p ^ 1]] != p) {
+                    return false;  // 3
+                }
+            }
+        }
+        return UnmatchedShareOneDual();  // 4
+    }
+
+    // The blossoms holding v, innermost first.
+    void Ancestors(int v, std::vector<int>& chain) const {
+        chain.clear();
+        for (int b = parent_[v]; b != -1; b = parent_[b]) {
+            chain.push_back(b);
+        }
+    }
+
     // The edges of the greatest weight are tight under the starting duals; pairing along
     // them keeps every invariant of the method, as if each pair had been a stage of its own.
     void GreedyStart(const Cost& most) {
@@ -600,6 +657,7 @@ private:
     }
 
     void AugmentMatching(int k) {
+        assert(Slack(k) == Cost{});  // invariant 2: the edge joins two S-blossoms on tight edges
         const std::array<std::pair<int, int>, 2> ends{
             {{endpoint_[2 * k], 2 * k + 1}, {endpoint_[2 * k + 1], 2 * k}}};
         for (auto [s, p] : ends) {
@@ -635,6 +693,7 @@ private:
         }
         std::fill(allowed_.begin(), allowed_.end(), 0);
         queue_.clear();
+        assert(UnmatchedShareOneDual());
         bool anyFree = false;
         for (int v = 0; v < n_; ++v) {
             if (mate_[v] == -1 && label_[inBlossom_[v]] == kFree) {
@@ -655,6 +714,20 @@ private:
         }
     }
 
+    // Invariant 4, for assertions.
+    [[nodiscard]] bool UnmatchedShareOneDual() const {
+        const Cost* first = nullptr;
+        for (int v = 0; v < n_; ++v) {
+            if (mate_[v] == -1) {
+                if (first != nullptr && *first != dual_[v]) {
+                    return false;
+                }
+                first = &dual_[v];
+            }
+        }
+        return true;
+    }
+
     // Follows tight edges from the S-vertices in the queue; true when it augmented.
     bool Scan() {
         while (!queue_.empty()) {
@@ -670,6 +743,7 @@ private:
                 Cost slack;
                 if (allowed_[k] == 0) {
                     slack = Slack(k);
+                    assert(slack >= Cost{});  // invariant 1
                     if (slack <= Cost{}) {
                         allowed_[k] = 1;
                     }
@@ -743,6 +817,7 @@ private:
         if (kind == Kind::kNone) {
             return false;  // the matching has the most pairs the graph allows
         }
+        assert(delta >= Cost{});  // invariants 1 and 3: the step keeps every slack and dual
         for (int v = 0; v < n_; ++v) {
             if (label_[inBlossom_[v]] == kS) {
                 dual_[v] = dual_[v] - delta;
@@ -756,6 +831,7 @@ private:
                     dual_[b] = dual_[b] + delta;
                 } else if (label_[b] == kT) {
                     dual_[b] = dual_[b] - delta;
+                    assert(dual_[b] >= Cost{});  // invariant 3
                 }
             }
         }

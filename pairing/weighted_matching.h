@@ -48,12 +48,34 @@ struct CostedEdge {
 
 inline constexpr std::uint32_t kUnmatched = 0xFFFFFFFFu;
 
-// mate[v] is v's partner, or kUnmatched. Edmonds' blossom method with dual variables (in the
-// primal-dual form of Gabow and of Galil's survey): first as many pairs as the graph allows,
-// then among those the least total cost. It starts from pairs of the cheapest edges taken
-// greedily in the order given, so that a caller who orders the edges by a seed chooses among
-// equally cheap matchings, and a field where most players have an equally cheap partner is
-// mostly matched before the search begins.
+// mate[v] is v's partner, or kUnmatched: first as many pairs as the graph allows, then among
+// those the least total cost.
+//
+// Method: Edmonds' blossom algorithm for weighted matching in its primal-dual form, as in
+// Z. Galil, "Efficient algorithms for finding maximum matching in graphs", ACM Computing
+// Surveys 18(1), 1986 (the method networkx's max_weight_matching follows, which the tests use
+// as the oracle), in its maximum-cardinality variant: the duals never stop at zero, so every
+// stage that can augment does. Weights are negated costs; a vertex's dual y and a blossom's
+// dual z are kept doubled, as the slack of an edge uv is y(u) + y(v) - 2 w(uv) + 2 z of every
+// blossom holding both ends.
+//
+// Cost: at most n / 2 stages, each one scan of the edges and at most O(n) steps of the duals
+// of O(n) each: O(n^3) time in the worst case, O(n + m) memory (n vertices, m edges), with
+// the costs compared in Cost::kParts parts. A field where most vertices have an equally
+// cheap partner costs far less: pairs of the cheapest edges are taken greedily in the order
+// given before the first stage (so that a caller who orders the edges by a seed chooses among
+// equally cheap matchings), and while no blossom holds a dual, one round of unweighted
+// augmenting-path searches on the tight edges pairs all that one step of the duals allows.
+//
+// Invariants, each asserted in debug builds (the whole set once the matching is found):
+//  1. every slack is at least zero (the duals are feasible);
+//  2. every matched edge has slack zero;
+//  3. every blossom's dual is at least zero, and a blossom whose dual is above zero holds
+//     as many matched edges as it can, one fewer than half its vertices;
+//  4. the vertices left unmatched all have the same dual, so that the slack between two
+//     S-blossoms is even in every part and halving it is exact.
+// With 1-4 and the matching as large as the graph allows, no matching of that size costs
+// less (the duals' sum bounds every such matching's weight, and this one reaches it).
 std::vector<std::uint32_t> CheapestLargestMatching(std::size_t vertexCount,
                                                    std::span<const CostedEdge> edges);
 
