@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <functional>
 #include <utility>
 
@@ -26,52 +27,56 @@ inline constexpr std::size_t kScoreParts = kFreePlace - kScoreFirst;
 // How the differences in score weigh. The distinct differences, largest first, are levels;
 // a pair of one level must cost more than every pair of all smaller levels together, so a
 // level is worth (pairs + 1) times the next. As many levels share a part as stay below 2^40,
-// which leaves the matcher's sums of duals far from overflowing. Past the last part, the
-// smallest differences weigh alike: the round is then no longer sure to be the best.
+// which leaves the matcher's sums of duals far from overflowing, and the three parts hold a
+// window of that many levels. A round whose levels do not fit one window is found window by
+// window (see Staged): the levels outside a window weigh nothing in it.
 class ScoreLevels {
 public:
     ScoreLevels(std::vector<std::int64_t> differences, std::size_t pairs)
-        : differences_(std::move(differences)) {
+        : differences_(std::move(differences)), base_(static_cast<std::int64_t>(pairs) + 1) {
         std::sort(differences_.begin(), differences_.end(), std::greater<>());
         differences_.erase(std::unique(differences_.begin(), differences_.end()),
                            differences_.end());
-        const auto base = static_cast<std::int64_t>(pairs) + 1;
+        if (!differences_.empty() && differences_.back() == 0) {
+            differences_.pop_back();  // no difference weighs nothing
+        }
         constexpr std::int64_t kMost = std::int64_t{1} << 40;
-        std::size_t perPart = 1;
-        for (std::int64_t reach = base; reach <= kMost / base; reach *= base) {
-            ++perPart;
+        for (std::int64_t reach = base_; reach <= kMost / base_; reach *= base_) {
+            ++perPart_;
         }
-        weights_.reserve(differences_.size());
-        for (std::size_t level = 0; level < differences_.size(); ++level) {
-            const std::size_t part = std::min(level / perPart, kScoreParts - 1);
-            const std::size_t exponent =
-                level / perPart < kScoreParts ? perPart - 1 - level % perPart : 0;
-            std::int64_t weight = 1;
-            for (std::size_t i = 0; i < exponent; ++i) {
-                weight *= base;
-            }
-            weights_.push_back({kScoreFirst + part, weight});
-        }
-        exact_ = differences_.size() <= perPart * kScoreParts;
     }
 
-    void AddTo(Cost& cost, std::int64_t difference) const {
+    // How many levels a window holds, and how many there are.
+    [[nodiscard]] std::size_t Window() const { return perPart_ * kScoreParts; }
+    [[nodiscard]] std::size_t Count() const { return differences_.size(); }
+
+    // Adds the weight of `difference` in the window whose largest level is `first`.
+    void AddTo(Cost& cost, std::int64_t difference, std::size_t first) const {
         if (difference == 0) {
             return;
         }
         const auto found = std::lower_bound(differences_.begin(), differences_.end(), difference,
                                             std::greater<>());
-        const auto& [part, weight] =
-            weights_[static_cast<std::size_t>(found - differences_.begin())];
-        cost.parts[part] += weight;
+        assert(found != differences_.end() && *found == difference);
+        const auto level = static_cast<std::size_t>(found - differences_.begin());
+        if (level < first) {
+            return;
+        }
+        const std::size_t inWindow = level - first;
+        if (inWindow >= Window()) {
+            return;
+        }
+        std::int64_t weight = 1;
+        for (std::size_t i = inWindow % perPart_ + 1; i < perPart_; ++i) {
+            weight *= base_;
+        }
+        cost.parts[kScoreFirst + inWindow / perPart_] += weight;
     }
-
-    [[nodiscard]] bool Exact() const { return exact_; }
 
 private:
     std::vector<std::int64_t> differences_;  // distinct, above zero, largest first
-    std::vector<std::pair<std::size_t, std::int64_t>> weights_;
-    bool exact_ = true;
+    std::int64_t base_;
+    std::size_t perPart_ = 1;
 };
 
 std::int64_t Difference(const ScorePlayer& a, const ScorePlayer& b) {
@@ -240,44 +245,111 @@ void Count(const ScoreField& field, ScoreRound& round) {
     }
 }
 
-// The round of the least cost made of `pairs` (and the free round), or no mates when they
-// make none that seats everyone.
-ScoreRound Cheapest(const ScoreField& field, const std::vector<Pair>& pairs, bool shuffle,
-                    SeededRandom& random) {
-    const std::size_t pairCount = field.VertexCount() / 2;
+// An edge of the round's matching: a pair, or a player and the free round.
+using Candidate = std::pair<std::uint32_t, std::uint32_t>;
+
+// `pairs`, then each player who may sit out with the free round, in the order the seed gives
+// when `random` is given.
+std::vector<Candidate> Candidates(const ScoreField& field, const std::vector<Pair>& pairs,
+                                  SeededRandom* random) {
+    std::vector<Candidate> candidates(pairs.begin(), pairs.end());
+    if (field.Odd()) {
+        for (std::uint32_t v = 0; v < field.PlayerCount(); ++v) {
+            if (field.MaySitOut(v)) {
+                candidates.emplace_back(v, field.SitOutVertex());
+            }
+        }
+    }
+    if (random != nullptr) {
+        random->Shuffle(std::span(candidates));
+    }
+    return candidates;
+}
+
+ScoreLevels LevelsOf(const ScoreField& field, const std::vector<Pair>& pairs) {
     std::vector<std::int64_t> differences;
     differences.reserve(pairs.size());
     for (const auto& [u, v] : pairs) {
         differences.push_back(Difference(field.Player(u), field.Player(v)));
     }
-    const ScoreLevels levels(std::move(differences), pairCount);
+    return {std::move(differences), field.VertexCount() / 2};
+}
 
-    std::vector<CostedEdge> edges;
-    edges.reserve(pairs.size() + field.PlayerCount());
-    for (const auto& [u, v] : pairs) {
-        CostedEdge edge{u, v, field.PairCost(u, v, pairCount)};
-        levels.AddTo(edge.cost, Difference(field.Player(u), field.Player(v)));
-        edges.push_back(edge);
+// What a window of levels weighs: the levels from `first` (see ScoreLevels), and, in the last
+// window only, the free round's place and hosting, which come after every level.
+struct Window {
+    std::size_t first = 0;
+    bool last = true;
+};
+
+Cost CandidateCost(const ScoreField& field, const ScoreLevels& levels, const Candidate& edge,
+                   const Window& window) {
+    const auto [u, v] = edge;
+    Cost cost;
+    if (v == field.SitOutVertex()) {
+        cost = field.SitOutCost(u);
+        cost.parts[kFreePlace] = window.last ? cost.parts[kFreePlace] : 0;
+        return cost;
     }
-    if (field.Odd()) {
-        for (std::uint32_t v = 0; v < field.PlayerCount(); ++v) {
-            if (field.MaySitOut(v)) {
-                edges.push_back({v, field.SitOutVertex(), field.SitOutCost(v)});
-            }
-        }
-    }
-    if (shuffle) {
-        random.Shuffle(std::span(edges));
-    }
+    cost = field.PairCost(u, v, field.VertexCount() / 2);
+    cost.parts[kHosting] = window.last ? cost.parts[kHosting] : 0;
+    levels.AddTo(cost, Difference(field.Player(u), field.Player(v)), window.first);
+    return cost;
+}
+
+ScoreRound Counted(const ScoreField& field, std::vector<std::uint32_t> mates, bool exact) {
     ScoreRound round;
-    round.mates = CheapestLargestMatching(field.VertexCount(), edges);
-    if (std::find(round.mates.begin(), round.mates.end(), kUnmatched) != round.mates.end()) {
-        round.mates.clear();
+    if (std::find(mates.begin(), mates.end(), kUnmatched) != mates.end()) {
         return round;
     }
+    round.mates = std::move(mates);
     Count(field, round);
-    round.exact = levels.Exact();
+    round.exact = exact;
     return round;
+}
+
+// The round of the least cost made of `pairs` (and the free round), however many levels: one
+// matching per window of levels, the largest first. After each, only the edges of a round as
+// good as the one found stay (weighted_matching.h's MatchingFace), and the first part of their
+// cost holds what keeps a later matching on those rounds, so the next window weighs the
+// levels below. Rounds whose levels fit one window (21 at 64 players) take one matching.
+// Cost: one weighted matching per window, ceil(levels / window) of them.
+ScoreRound Staged(const ScoreField& field, const std::vector<Pair>& pairs, SeededRandom* random) {
+    const ScoreLevels levels = LevelsOf(field, pairs);
+    std::vector<Candidate> candidates = Candidates(field, pairs, random);
+    std::vector<std::int64_t> crossings;  // per candidate, from the window before
+    std::vector<CostedEdge> edges;
+    for (Window window;; window.first += levels.Window()) {
+        window.last = window.first + levels.Window() >= levels.Count();
+        edges.clear();
+        for (std::size_t k = 0; k < candidates.size(); ++k) {
+            CostedEdge edge{candidates[k].first, candidates[k].second,
+                            CandidateCost(field, levels, candidates[k], window)};
+            if (window.first > 0) {
+                // The hard rules' parts were weighed in the first window; the face keeps them.
+                edge.cost.parts[kRepeatedPair] = crossings[k];
+                edge.cost.parts[kRepeatedFreeRound] = 0;
+                edge.cost.parts[kNeedHost] = 0;
+            }
+            edges.push_back(edge);
+        }
+        if (window.last) {
+            return Counted(field, CheapestLargestMatching(field.VertexCount(), edges), true);
+        }
+        MatchingFace face = CheapestLargestMatchingFace(field.VertexCount(), edges);
+        if (std::find(face.mates.begin(), face.mates.end(), kUnmatched) != face.mates.end()) {
+            return {};
+        }
+        std::size_t kept = 0;
+        crossings.clear();
+        for (std::size_t k = 0; k < candidates.size(); ++k) {
+            if (face.crossings[k] != kOffFace) {
+                candidates[kept++] = candidates[k];
+                crossings.push_back(face.crossings[k]);
+            }
+        }
+        candidates.resize(kept);
+    }
 }
 
 // Past kExactVertices: the nearest pairs first; when they make no round, more of them and
@@ -309,7 +381,7 @@ ScoreRound Nearest(const ScoreField& field, std::span<const std::uint32_t> witne
         };
         std::sort(pairs.begin(), pairs.end(), byPosition);
         pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-        ScoreRound round = Cheapest(field, pairs, false, random);
+        ScoreRound round = Staged(field, pairs, nullptr);
         if (!round.mates.empty()) {
             round.exact = false;
             return round;
@@ -330,7 +402,7 @@ ScoreRound PairByScore(std::span<const ScorePlayer> players,
     }
     std::vector<Pair> pairs;
     AllPairs(field, pairs);
-    return Cheapest(field, pairs, true, random);
+    return Staged(field, pairs, &random);
 }
 
 }  // namespace vandrel::pairing

@@ -16,8 +16,9 @@
 //     cannot host;
 //  4. the seed chooses among rounds equally good by all of these.
 //
-// All of it is one cheapest matching whose costs are compared part by part (see
-// weighted_matching.h): no floating point, the same round from the same input everywhere.
+// All of it is a cheapest matching whose costs are compared part by part (see
+// weighted_matching.h), one for each window of distinct differences its costs can hold
+// (by_score.cpp's Staged): no floating point, the same round from the same input everywhere.
 namespace vandrel::pairing {
 
 // Whether a player may have this round's free round, and at what cost.
@@ -54,13 +55,16 @@ struct ScoreRound {
     std::size_t repeatedFreeRounds = 0;
     std::size_t needHostPairs = 0;
     // The round is the best by the order above of all rounds, not only of those made of the
-    // pairs looked at (every pair up to kExactVertices players, the nearest in score past it).
+    // pairs looked at (every pair up to kExactVertices vertices, the nearest in score past
+    // it): true up to kExactVertices, false past it.
     bool exact = false;
 };
 
 // Up to this many vertices (players, and the free round when their count is odd) every
-// allowed pair is weighed, and the round is the best there is.
-inline constexpr std::size_t kExactVertices = 64;
+// allowed pair is weighed, and the round is the best there is, however many distinct
+// differences the scores give. 200 vertices are 19,900 pairs and take about 10 ms; 500 take
+// 40 times that (docs/performance.md).
+inline constexpr std::size_t kExactVertices = 200;
 
 // `met[v]` lists, sorted, the players v met before. `witness`, when not empty, is a round
 // (mates as in ScoreRound) that keeps the hard rules, from the matcher that finds one

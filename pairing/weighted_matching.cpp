@@ -129,6 +129,31 @@ public:
         return mates;
     }
 
+    // Per edge, kOffFace when it is not tight, else how many blossoms of positive dual it has
+    // exactly one end in (see MatchingFace).
+    [[nodiscard]] std::vector<std::int64_t> Crossings() const {
+        std::vector<std::int64_t> crossings(static_cast<std::size_t>(m_), kOffFace);
+        std::vector<int> chainU;
+        std::vector<int> chainV;
+        const auto positive = [&](const std::vector<int>& chain) {
+            return std::count_if(chain.begin(), chain.end(),
+                                 [&](int b) { return dual_[b] > Cost{}; });
+        };
+        for (int k = 0; k < m_; ++k) {
+            if (endpoint_[2 * k] == endpoint_[2 * k + 1] ||
+                FullSlack(k, chainU, chainV) != Cost{}) {
+                continue;
+            }
+            std::int64_t crossed = positive(chainU) + positive(chainV);
+            for (auto a = chainU.rbegin(), b = chainV.rbegin();
+                 a != chainU.rend() && b != chainV.rend() && *a == *b; ++a, ++b) {
+                crossed -= dual_[*a] > Cost{} ? 2 : 0;
+            }
+            crossings[static_cast<std::size_t>(k)] = crossed;
+        }
+        return crossings;
+    }
+
 private:
     // Invariants 1-4 of weighted_matching.h, over every edge and blossom: for the assertion
     // once the matching is found, since it costs a pass over the edges for each level of
@@ -142,13 +167,7 @@ private:
             if (u == v) {
                 continue;
             }
-            Cost slack = Slack(k);
-            Ancestors(u, chainU);
-            Ancestors(v, chainV);
-            for (auto a = chainU.rbegin(), b = chainV.rbegin();
-                 a != chainU.rend() && b != chainV.rend() && *a == *b; ++a, ++b) {
-                slack = slack + dual_[*a] + dual_[*a];
-            }
+            const Cost slack = FullSlack(k, chainU, chainV);
             if (slack < Cost{}) {
                 return false;  // 1
             }
@@ -174,6 +193,20 @@ private:
             }
         }
         return UnmatchedShareOneDual();  // 4
+    }
+
+    // The slack of edge k with the duals of the blossoms holding both ends, which Slack leaves
+    // out since the search never weighs an edge inside a blossom; the chains of blossoms
+    // holding each end, innermost first, into `chainU` and `chainV`.
+    [[nodiscard]] Cost FullSlack(int k, std::vector<int>& chainU, std::vector<int>& chainV) const {
+        Cost slack = Slack(k);
+        Ancestors(endpoint_[2 * k], chainU);
+        Ancestors(endpoint_[2 * k + 1], chainV);
+        for (auto a = chainU.rbegin(), b = chainV.rbegin();
+             a != chainU.rend() && b != chainV.rend() && *a == *b; ++a, ++b) {
+            slack = slack + dual_[*a] + dual_[*a];
+        }
+        return slack;
     }
 
     // The blossoms holding v, innermost first.
@@ -886,6 +919,19 @@ std::vector<std::uint32_t> CheapestLargestMatching(std::size_t vertexCount,
     }
     Blossoms blossoms(vertexCount, edges);
     return blossoms.Solve();
+}
+
+MatchingFace CheapestLargestMatchingFace(std::size_t vertexCount,
+                                         std::span<const CostedEdge> edges) {
+    MatchingFace face;
+    if (vertexCount == 0) {
+        face.crossings.assign(edges.size(), kOffFace);
+        return face;
+    }
+    Blossoms blossoms(vertexCount, edges);
+    face.mates = blossoms.Solve();
+    face.crossings = blossoms.Crossings();
+    return face;
 }
 
 }  // namespace vandrel::pairing

@@ -79,4 +79,22 @@ inline constexpr std::uint32_t kUnmatched = 0xFFFFFFFFu;
 std::vector<std::uint32_t> CheapestLargestMatching(std::size_t vertexCount,
                                                    std::span<const CostedEdge> edges);
 
+// Which other matchings are as good as the one found, by complementary slackness with the
+// final duals, when the matching found pairs every vertex: exactly the perfect matchings made
+// of tight edges that cross every blossom of positive dual once. `crossings[k]` is kOffFace
+// for an edge that is not tight, which no such matching holds, and otherwise the number of
+// blossoms of positive dual that edge k has one end in. Every perfect matching of tight edges
+// crosses each such blossom an odd number of times, so those as good as the one found are the
+// ones whose crossings sum to the least: with that sum as the first part of the costs, a later
+// matching over the tight edges keeps the order of this one and weighs what this one did not.
+struct MatchingFace {
+    std::vector<std::uint32_t> mates;
+    std::vector<std::int64_t> crossings;  // one per edge
+};
+
+inline constexpr std::int64_t kOffFace = -1;
+
+MatchingFace CheapestLargestMatchingFace(std::size_t vertexCount,
+                                         std::span<const CostedEdge> edges);
+
 }  // namespace vandrel::pairing

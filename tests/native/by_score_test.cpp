@@ -180,15 +180,18 @@ std::optional<RoundKey> BestKey(const Field& field) {
     return best;
 }
 
-Field RandomField(SeededRandom& random) {
+// `players` and `scores` are the ranges drawn from, the first inclusive, the second from 0.
+Field RandomField(SeededRandom& random, std::pair<std::size_t, std::size_t> players = {2, 10},
+                  std::uint64_t scores = 7) {
     Field field;
-    const std::size_t n = 2 + static_cast<std::size_t>(random.Below(9));
+    const std::size_t n =
+        players.first + static_cast<std::size_t>(random.Below(players.second - players.first + 1));
     const std::uint64_t hostShare = random.Below(5);  // in quarters
     field.met.resize(n);
     for (std::size_t v = 0; v < n; ++v) {
         ScorePlayer p;
         p.canHost = random.Below(4) < hostShare;
-        p.score = static_cast<std::int64_t>(random.Below(7));
+        p.score = static_cast<std::int64_t>(random.Below(scores));
         p.hostingSide = p.canHost ? static_cast<std::uint8_t>(random.Below(3)) : 1;
         p.sitOut = static_cast<SitOut>(random.Below(3));
         field.players.push_back(p);
@@ -227,6 +230,23 @@ TEST(PairByScore, IsTheBestRoundOfAllTriedOneByOne) {
         EXPECT_EQ(got.repeatedPairs, static_cast<std::size_t>(std::get<0>(*key)));
         EXPECT_EQ(got.repeatedFreeRounds, static_cast<std::size_t>(std::get<1>(*key)));
         EXPECT_EQ(got.needHostPairs, static_cast<std::size_t>(std::get<2>(*key)));
+    }
+}
+
+// Scores far apart make nearly every pair's difference a level of its own: 66 to 91 levels,
+// where one matching's weights hold 39 to 42 at these sizes, and where the best round's
+// differences are the smallest ones, the last to fit.
+TEST(PairByScore, IsTheBestRoundWhenLevelsOutnumberOneMatchingsWeights) {
+    SeededRandom random(8);
+    for (int round = 0; round < 24; ++round) {
+        const Field field = RandomField(random, {12, 14}, 1'000'000);
+        const ScoreRound got = PairByScore(field.players, field.met, field.rules, round);
+        const std::optional<RoundKey> best = BestKey(field);
+        ASSERT_EQ(got.mates.empty(), !best.has_value()) << "field " << round;
+        if (best) {
+            EXPECT_TRUE(KeyOf(field, got.mates) == best) << "field " << round;
+            EXPECT_TRUE(got.exact);
+        }
     }
 }
 

@@ -208,7 +208,8 @@ class CliTourney:
     """A tourney played with vandrel-cli in `folder`: the players p0, p1, ..., a '*' on those
     who cannot host; every round a csv file whose results are filled in here."""
 
-    SCHEMES = {"1,0.5,0,1": (4, 2, 0, 4), "3,1,0,3": (12, 4, 0, 12), "2,1,0,0": (8, 4, 0, 0)}
+    SCHEMES = {"1,0.5,0,1": (4, 2, 0, 4), "3,1,0,3": (12, 4, 0, 12), "2,1,0,0": (8, 4, 0, 0),
+               "2,1,0.5,1": (8, 4, 2, 4), "13,5,0,7": (52, 20, 0, 28)}
 
     def __init__(self, cli, folder, kinds, points, rng):
         self.cli, self.folder, self.kinds, self.points, self.rng = cli, folder, kinds, points, rng
@@ -296,13 +297,37 @@ def repeats_of(notice):
     return int(said.group(1)) if said else 0
 
 
+# Fields whose rounds once fell short of the best: (players, rounds, points, share of hosts,
+# seed). Points that give scores of many distinct differences, more than one matching's
+# weights can order (13,5,0,7 gives 40 to 55 of them by round 10 at 43 players); round 2 past
+# 64 players; and odd fields past 64, where the free round must go to the lowest placed
+# player who may have it.
+FIELDS_ONCE_SHORT = [
+    (43, 10, "13,5,0,7", 1.0, 1), (43, 10, "13,5,0,7", 0.75, 2), (24, 8, "13,5,0,7", 1.0, 3),
+    (43, 10, "2,1,0.5,1", 0.75, 1), (64, 9, "2,1,0.5,1", 0.75, 4), (63, 8, "13,5,0,7", 1.0, 5),
+    (69, 2, "1,0.5,0,1", 0.75, 6), (69, 2, "1,0.5,0,1", 0.5, 7), (83, 4, "1,0.5,0,1", 0.75, 8),
+    (83, 4, "13,5,0,7", 1.0, 9), (92, 5, "1,0.5,0,1", 0.66, 10),
+]
+
+
+def cli_tourneys(rng):
+    """(kinds, seed, rounds, points) of the tourneys the command line plays: random fields of
+    6 to 40 players, then FIELDS_ONCE_SHORT."""
+    schemes = ["1,0.5,0,1", "3,1,0,3", "2,1,0,0"]
+    for number, (kinds, seed, count) in enumerate(
+            tourneys(rng, sizes=(6, 7, 9, 10, 13, 16, 21, 26, 33, 40))):
+        yield kinds, seed, count, schemes[number % len(schemes)]
+    for n, count, points, share, seed in FIELDS_ONCE_SHORT:
+        kinds = ["h"] * round(n * share) + ["n"] * (n - round(n * share))
+        rng.shuffle(kinds)
+        yield "".join(kinds), seed, count, points
+
+
 def main_cli(cli):
     rng = random.Random(20261217)
     rounds = refusals = 0
     with tempfile.TemporaryDirectory() as folder:
-        for number, (kinds, seed, count) in enumerate(
-                tourneys(rng, sizes=(6, 7, 9, 10, 13, 16, 21, 26, 33, 40))):
-            points = list(CliTourney.SCHEMES)[number % len(CliTourney.SCHEMES)]
+        for number, (kinds, seed, count, points) in enumerate(cli_tourneys(rng)):
             tourney_folder = os.path.join(folder, str(number))
             os.mkdir(tourney_folder)
             tourney = CliTourney(cli, tourney_folder, kinds, points, rng)
