@@ -29,7 +29,7 @@ inline constexpr std::size_t kScoreParts = kFreePlace - kScoreFirst;
 // level is worth (pairs + 1) times the next. As many levels share a part as stay below 2^40,
 // which leaves the matcher's sums of duals far from overflowing, and the three parts hold a
 // window of that many levels. A round whose levels do not fit one window is found window by
-// window (see Staged): the levels outside a window weigh nothing in it.
+// window (see BestRoundOf): the levels outside a window weigh nothing in it.
 class ScoreLevels {
 public:
     ScoreLevels(std::vector<std::int64_t> differences, std::size_t pairs)
@@ -314,7 +314,7 @@ ScoreRound Counted(const ScoreField& field, std::vector<std::uint32_t> mates, bo
 // cost holds what keeps a later matching on those rounds, so the next window weighs the
 // levels below. Rounds whose levels fit one window (21 at 64 players) take one matching.
 // Cost: one weighted matching per window, ceil(levels / window) of them.
-ScoreRound Staged(const ScoreField& field, const std::vector<Pair>& pairs, SeededRandom* random) {
+ScoreRound BestRoundOf(const ScoreField& field, const std::vector<Pair>& pairs, SeededRandom* random) {
     const ScoreLevels levels = LevelsOf(field, pairs);
     std::vector<Candidate> candidates = Candidates(field, pairs, random);
     std::vector<std::int64_t> crossings;  // per candidate, from the window before
@@ -381,7 +381,7 @@ ScoreRound Nearest(const ScoreField& field, std::span<const std::uint32_t> witne
         };
         std::sort(pairs.begin(), pairs.end(), byPosition);
         pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-        ScoreRound round = Staged(field, pairs, nullptr);
+        ScoreRound round = BestRoundOf(field, pairs, nullptr);
         if (!round.mates.empty()) {
             round.exact = false;
             return round;
@@ -402,7 +402,7 @@ ScoreRound PairByScore(std::span<const ScorePlayer> players,
     }
     std::vector<Pair> pairs;
     AllPairs(field, pairs);
-    return Staged(field, pairs, &random);
+    return BestRoundOf(field, pairs, &random);
 }
 
 }  // namespace vandrel::pairing

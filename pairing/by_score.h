@@ -18,7 +18,7 @@
 //
 // All of it is a cheapest matching whose costs are compared part by part (see
 // weighted_matching.h), one for each window of distinct differences its costs can hold
-// (by_score.cpp's Staged): no floating point, the same round from the same input everywhere.
+// (by_score.cpp's BestRoundOf): no floating point, the same round from the same input everywhere.
 namespace vandrel::pairing {
 
 // Whether a player may have this round's free round, and at what cost.
