@@ -314,7 +314,8 @@ ScoreRound Counted(const ScoreField& field, std::vector<std::uint32_t> mates, bo
 // cost holds what keeps a later matching on those rounds, so the next window weighs the
 // levels below. Rounds whose levels fit one window (21 at 64 players) take one matching.
 // Cost: one weighted matching per window, ceil(levels / window) of them.
-ScoreRound BestRoundOf(const ScoreField& field, const std::vector<Pair>& pairs, SeededRandom* random) {
+ScoreRound BestRoundOf(const ScoreField& field, const std::vector<Pair>& pairs,
+                       SeededRandom* random) {
     const ScoreLevels levels = LevelsOf(field, pairs);
     std::vector<Candidate> candidates = Candidates(field, pairs, random);
     std::vector<std::int64_t> crossings;  // per candidate, from the window before
