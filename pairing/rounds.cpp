@@ -521,7 +521,9 @@ NextRoundResult NextRound(const std::vector<bool>& canHost, Past past, std::uint
     if (scores != nullptr) {
         const Mates witness = Witness(field, random);
         if (!witness.empty()) {
-            mates = InScoreOrder(field, scores, {}, witness, random).mates;
+            ScoreRound byScore = InScoreOrder(field, scores, {}, witness, random);
+            mates = std::move(byScore.mates);
+            result.bestByScore = byScore.exact;
         }
     } else {
         mates = KeepingRules(field, random);
@@ -544,6 +546,7 @@ NextRoundResult NextRound(const std::vector<bool>& canHost, Past past, std::uint
         if (rules.allowNeedHost) {
             result.found = true;
             result.round = Arrange(field, needHost.mates, scores, random);
+            result.bestByScore = scores == nullptr || needHost.exact;
             return result;
         }
     }
@@ -552,6 +555,7 @@ NextRoundResult NextRound(const std::vector<bool>& canHost, Past past, std::uint
         ScoreRules repeatRules;
         repeatRules.allowRepeats = true;
         const ScoreRound byScore = InScoreOrder(field, scores, repeatRules, chosen.mates, random);
+        result.bestByScore = !byScore.mates.empty() && byScore.exact;
         if (!byScore.mates.empty()) {
             chosen = {byScore.mates, byScore.repeatedPairs, byScore.repeatedFreeRounds};
         }

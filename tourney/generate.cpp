@@ -226,6 +226,9 @@ void DrawLaterRound(Generated& generated, std::uint32_t seed, const Earlier& ear
                                                     next.extraNeedHost, earlier.waysOut)});
     } else {
         generated.pairings = Pairings(std::move(matches), free, seed, players.size());
+        if (!next.bestByScore) {
+            notices.push_back(messages::RoundByScoreMayNotBeBest());
+        }
         if (earlier.allowNeedHost && next.extraNeedHost.has_value()) {
             notices.push_back(messages::RoundNeedsHosts(*next.extraNeedHost));
         } else if (round.repeatedPairs > 0 || round.repeatedFreeRounds > 0) {

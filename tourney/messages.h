@@ -101,6 +101,9 @@ std::string RoundRepeats(std::size_t repeatedPairs, std::size_t repeatedFreeRoun
 // A round taken with more pairs that need a host than the roster needs, which the organiser
 // allowed.
 std::string RoundNeedsHosts(std::size_t extraNeedHost);
+// A round by score of a field too large for every pair to be weighed
+// (pairing::kExactVertices).
+std::string RoundByScoreMayNotBeBest();
 // A round by score before every pair of the latest round (`place`, as the history names
 // it) has a result: the pairs without one ("Ann vs. Bob"), at most five, then how many more.
 std::string ResultsMissing(std::string_view place, const std::vector<std::string>& pairs);

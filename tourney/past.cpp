@@ -151,6 +151,7 @@ NextRoundResult NextRound(std::span<const RosterPlayer> roster, const History& h
     result.found = next.found;
     result.round = std::move(next.round);
     result.extraNeedHost = next.extraNeedHost;
+    result.bestByScore = next.bestByScore;
     result.namesOffRoster = std::move(read.namesOffRoster);
     result.namesOffRosterCount = read.namesOffRosterCount;
     result.anyNameOnRoster = read.anyNameOnRoster;

@@ -43,6 +43,7 @@ struct NextRoundResult {
     bool found = false;
     Round round;
     std::optional<std::size_t> extraNeedHost;  // as pairing::NextRoundResult's
+    bool bestByScore = true;                   // as pairing::NextRoundResult's
     std::vector<std::string> namesOffRoster;   // as PastRounds'
     std::size_t namesOffRosterCount = 0;
     bool anyNameOnRoster = false;

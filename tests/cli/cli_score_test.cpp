@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "by_score.h"
 #include "cli_run.h"
 #include "rounds.h"
 
@@ -181,6 +182,49 @@ TEST(PairByScore, LeavesRound1ToTheDraw) {
     const CliOutcome byScore = RunCli({"--seed", "42", "--pair-by", "score"}, kRoster);
     EXPECT_EQ(byScore.exit, 0);
     EXPECT_EQ(byScore.out, random.out);
+}
+
+// A player of a generated roster. (Appended, not "P" + ...: GCC 12 warns of a false overlap.)
+std::string Player(std::size_t i) {
+    std::string name = "P";
+    name += std::to_string(i);
+    return name;
+}
+
+// Every pair is weighed up to pairing::kExactVertices vertices (players, and the free round
+// with an odd count); past that the round says on standard error that it may not be the
+// best, and only then.
+TEST(PairByScore, SaysWhenTheRoundMayNotBeTheBest) {
+    struct Field {
+        std::size_t players;
+        bool sure;
+    };
+    const std::size_t most = pairing::kExactVertices;
+    for (const Field field : {Field{most, true}, Field{most - 1, true}, Field{most + 1, false},
+                              Field{most + 2, false}}) {
+        std::string roster;
+        std::string round1 = "host,guest,needs_host,result\r\n";
+        for (std::size_t i = 0; i < field.players; ++i) {
+            roster += Player(i);
+            roster += '\n';
+        }
+        for (std::size_t i = 0; i + 1 < field.players; i += 2) {
+            round1 += Player(i);
+            round1 += ',';
+            round1 += Player(i + 1);
+            round1 += i % 4 == 0 ? ",false,host\r\n" : ",false,draw\r\n";
+        }
+        if (field.players % 2 == 1) {
+            round1 += Player(field.players - 1);
+            round1 += ",,false,\r\n";
+        }
+        const CliOutcome o =
+            RunCli({"--seed", "5", "--pair-by", "score", "--avoid",
+                    WriteFile("sure_r1.csv", round1), WriteFile("sure_roster.txt", roster)});
+        EXPECT_EQ(o.exit, 0) << o.err;
+        const bool said = o.err.find("may not be the best there is") != std::string::npos;
+        EXPECT_EQ(said, !field.sure) << field.players << " players: " << o.err;
+    }
 }
 
 }  // namespace
