@@ -57,15 +57,15 @@ struct NextRoundResult {
     // False when no round keeps rules 1-3 (and allowRepeats is off): `round` is then the
     // best round, with repeats, and its counts say what it would repeat.
     bool found = false;
+    // By score: false when the round may not be the best by the order of by_score.h, which
+    // is sure only up to kExactVertices (past it, only the pairs nearest in score are
+    // weighed). Always true at random.
+    bool bestByScore = true;
     Round round;
     // When no round keeps rules 1-3: how many pairs beyond the fewest would need a host in
     // the round that lets rule 1 give way instead (allowNeedHost), or nothing when no such
     // round keeps rules 2 and 3 either.
     std::optional<std::size_t> extraNeedHost;
-    // By score: false when the round may not be the best by the order of by_score.h, which
-    // is sure only up to kExactVertices (past it, only the pairs nearest in score are
-    // weighed). Always true at random.
-    bool bestByScore = true;
 };
 
 // The standings, for a round by score: per player, their points in the smallest unit of the

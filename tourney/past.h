@@ -41,9 +41,9 @@ struct NextRoundResult {
     // False when no round keeps the rules (and allowRepeats is off): `round` is then the
     // best round, with repeats, and its counts say what it would repeat.
     bool found = false;
+    bool bestByScore = true;  // as pairing::NextRoundResult's
     Round round;
     std::optional<std::size_t> extraNeedHost;  // as pairing::NextRoundResult's
-    bool bestByScore = true;                   // as pairing::NextRoundResult's
     std::vector<std::string> namesOffRoster;   // as PastRounds'
     std::size_t namesOffRosterCount = 0;
     bool anyNameOnRoster = false;
