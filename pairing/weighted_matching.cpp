@@ -135,16 +135,17 @@ public:
         std::vector<std::int64_t> crossings(static_cast<std::size_t>(m_), kOffFace);
         std::vector<int> chainU;
         std::vector<int> chainV;
-        const auto positive = [&](const std::vector<int>& chain) {
-            return std::count_if(chain.begin(), chain.end(),
-                                 [&](int b) { return dual_[b] > Cost{}; });
-        };
         for (int k = 0; k < m_; ++k) {
             if (endpoint_[2 * k] == endpoint_[2 * k + 1] ||
                 FullSlack(k, chainU, chainV) != Cost{}) {
                 continue;
             }
-            std::int64_t crossed = positive(chainU) + positive(chainV);
+            std::int64_t crossed = 0;
+            for (const std::vector<int>* chain : {&chainU, &chainV}) {
+                for (const int b : *chain) {
+                    crossed += dual_[b] > Cost{} ? 1 : 0;
+                }
+            }
             for (auto a = chainU.rbegin(), b = chainV.rbegin();
                  a != chainU.rend() && b != chainV.rend() && *a == *b; ++a, ++b) {
                 crossed -= dual_[*a] > Cost{} ? 2 : 0;

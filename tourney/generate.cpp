@@ -227,7 +227,7 @@ void DrawLaterRound(Generated& generated, std::uint32_t seed, const Earlier& ear
     } else {
         generated.pairings = Pairings(std::move(matches), free, seed, players.size());
         if (!next.bestByScore) {
-            notices.push_back(messages::RoundByScoreMayNotBeBest());
+            notices.emplace_back(messages::kRoundByScoreMayNotBeBest);
         }
         if (earlier.allowNeedHost && next.extraNeedHost.has_value()) {
             notices.push_back(messages::RoundNeedsHosts(*next.extraNeedHost));

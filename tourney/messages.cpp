@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "by_score.h"
 #include "intake.h"
 
 namespace vandrel::tourney {
@@ -96,13 +95,6 @@ std::string RoundNeedsHosts(std::size_t extraNeedHost) {
     return "no draw avoids every earlier pairing and free round with the fewest pairs that need "
            "a host: this one has " +
            Count(extraNeedHost, "more pair", "more pairs") + " that need a host";
-}
-
-std::string RoundByScoreMayNotBeBest() {
-    return "this round by score may not be the best there is: with more than " +
-           std::to_string(pairing::kExactVertices) + " players (" +
-           std::to_string(pairing::kExactVertices - 1) +
-           " with an odd count), only the pairs nearest in score are weighed";
 }
 
 std::string ResultsMissing(std::string_view place, const std::vector<std::string>& pairs) {

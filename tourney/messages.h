@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "by_score.h"
+
 // Every message that more than one front end shows, and every message of the Windows
 // program, in one place. Texts break their lines with LF; a front end renders them (CR LF
 // and UTF-16 in a box, "vandrel-cli: " on standard error, a status line on the page) and
@@ -101,9 +103,11 @@ std::string RoundRepeats(std::size_t repeatedPairs, std::size_t repeatedFreeRoun
 // A round taken with more pairs that need a host than the roster needs, which the organiser
 // allowed.
 std::string RoundNeedsHosts(std::size_t extraNeedHost);
-// A round by score of a field too large for every pair to be weighed
-// (pairing::kExactVertices).
-std::string RoundByScoreMayNotBeBest();
+// A round by score of a field too large for every pair to be weighed.
+inline constexpr std::string_view kRoundByScoreMayNotBeBest =
+    "this round by score may not be the best there is: with more than 200 players (199 with "
+    "an odd count), only the pairs nearest in score are weighed";
+static_assert(pairing::kExactVertices == 200, "kRoundByScoreMayNotBeBest names the size");
 // A round by score before every pair of the latest round (`place`, as the history names
 // it) has a result: the pairs without one ("Ann vs. Bob"), at most five, then how many more.
 std::string ResultsMissing(std::string_view place, const std::vector<std::string>& pairs);
