@@ -33,7 +33,8 @@ inline constexpr std::size_t kScoreParts = kFreePlace - kScoreFirst;
 class ScoreLevels {
 public:
     ScoreLevels(std::vector<std::int64_t> differences, std::size_t pairs)
-        : differences_(std::move(differences)), base_(static_cast<std::int64_t>(pairs) + 1) {
+        : differences_(std::move(differences)),
+          base_(std::max<std::int64_t>(static_cast<std::int64_t>(pairs) + 1, 2)) {
         std::sort(differences_.begin(), differences_.end(), std::greater<>());
         differences_.erase(std::unique(differences_.begin(), differences_.end()),
                            differences_.end());
@@ -85,16 +86,25 @@ std::int64_t Difference(const ScorePlayer& a, const ScorePlayer& b) {
 
 class ScoreField {
 public:
+    // `hostsMeetHosts` as HostsOutnumberPairs says of the whole field, for a part of it too.
     ScoreField(std::span<const ScorePlayer> players,
-               std::span<const std::vector<std::uint32_t>> met, const ScoreRules& rules)
-        : players_(players), met_(met), rules_(rules) {
-        std::size_t hosts = 0;
+               std::span<const std::vector<std::uint32_t>> met, const ScoreRules& rules,
+               bool hostsMeetHosts)
+        : players_(players), met_(met), rules_(rules), hostsMeetHosts_(hostsMeetHosts) {
         for (const ScorePlayer& player : players) {
-            hosts += player.canHost ? 1 : 0;
             lowestPlace_ = std::max(lowestPlace_, player.place);
         }
-        hostsMeetHosts_ = hosts > players.size() / 2;
     }
+
+    // Whether the players who can host are more than the pairs: hosts then meet hosts.
+    static bool HostsOutnumberPairs(std::span<const ScorePlayer> players) {
+        const auto hosts = static_cast<std::size_t>(std::count_if(
+            players.begin(), players.end(), [](const ScorePlayer& p) { return p.canHost; }));
+        return hosts > players.size() / 2;
+    }
+
+    [[nodiscard]] bool HostsMeetHosts() const { return hostsMeetHosts_; }
+    [[nodiscard]] const ScoreRules& Rules() const { return rules_; }
 
     [[nodiscard]] std::size_t PlayerCount() const { return players_.size(); }
     [[nodiscard]] bool Odd() const { return PlayerCount() % 2 == 1; }
@@ -172,17 +182,12 @@ void AllPairs(const ScoreField& field, std::vector<Pair>& pairs) {
     }
 }
 
-// Past kExactVertices, each player's nearest in score of every kind of player they may meet
-// (hosts below, on and above the mean, players who cannot host), a few on either side not
-// met before: enough for the matcher to move a player who must float between neighbouring
-// scores, and a few hundred thousand pairs where the whole field has fifty million.
-// Returns each player's place in the order by score, where the seed orders equal scores.
-std::vector<std::uint32_t> NearestPairs(const ScoreField& field, SeededRandom& random,
-                                        std::size_t eachWay, std::vector<Pair>& pairs) {
+// The players in the order by score, the seed ordering equal scores.
+std::vector<std::uint32_t> ScoreOrder(const ScoreField& field, SeededRandom& random) {
     const std::size_t n = field.PlayerCount();
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> keys(n);
-    for (std::uint32_t v = 0; v < n; ++v) {
-        keys[v] = {random.Next(), v};
+    std::vector<std::uint64_t> keys(n);
+    for (std::uint64_t& key : keys) {
+        key = random.Next();
     }
     std::vector<std::uint32_t> order(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -193,44 +198,7 @@ std::vector<std::uint32_t> NearestPairs(const ScoreField& field, SeededRandom& r
         const std::int64_t sb = field.Player(b).score;
         return sa != sb ? sa > sb : keys[a] < keys[b];
     });
-    const auto kindOf = [&](std::uint32_t v) {
-        return field.Player(v).canHost ? field.Player(v).hostingSide : 3;
-    };
-    std::array<std::vector<std::uint32_t>, 4> kinds;  // positions in `order`
-    for (std::uint32_t at = 0; at < n; ++at) {
-        kinds[kindOf(order[at])].push_back(at);
-    }
-    for (std::uint32_t at = 0; at < n; ++at) {
-        const std::uint32_t v = order[at];
-        for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
-            const std::vector<std::uint32_t>& list = kinds[kind];
-            if (list.empty() || !field.KindsMeet(field.Player(v).canHost, kind != 3)) {
-                continue;
-            }
-            const auto split = std::lower_bound(list.begin(), list.end(), at) - list.begin();
-            const auto take = [&](std::ptrdiff_t i, std::size_t& taken) {
-                const std::uint32_t u = order[list[static_cast<std::size_t>(i)]];
-                if (field.MayMeet(u, v)) {
-                    pairs.emplace_back(std::min(u, v), std::max(u, v));
-                    taken += field.Met(u, v) ? 0 : 1;
-                }
-            };
-            std::size_t taken = 0;
-            for (std::ptrdiff_t i = split - 1; i >= 0 && taken < eachWay; --i) {
-                take(i, taken);
-            }
-            taken = 0;
-            for (auto i = split; i < static_cast<std::ptrdiff_t>(list.size()) && taken < eachWay;
-                 ++i) {
-                take(i, taken);
-            }
-        }
-    }
-    std::vector<std::uint32_t> position(n);
-    for (std::uint32_t at = 0; at < n; ++at) {
-        position[order[at]] = at;
-    }
-    return position;
+    return order;
 }
 
 void Count(const ScoreField& field, ScoreRound& round) {
@@ -314,8 +282,8 @@ ScoreRound Counted(const ScoreField& field, std::vector<std::uint32_t> mates, bo
 // cost holds what keeps a later matching on those rounds, so the next window weighs the
 // levels below. Rounds whose levels fit one window (21 at 64 players) take one matching.
 // Cost: one weighted matching per window, ceil(levels / window) of them.
-ScoreRound BestRoundOf(const ScoreField& field, const std::vector<Pair>& pairs,
-                       SeededRandom* random) {
+std::vector<std::uint32_t> BestRoundOf(const ScoreField& field, const std::vector<Pair>& pairs,
+                                       SeededRandom* random) {
     const ScoreLevels levels = LevelsOf(field, pairs);
     std::vector<Candidate> candidates = Candidates(field, pairs, random);
     std::vector<std::int64_t> crossings;  // per candidate, from the window before
@@ -335,11 +303,11 @@ ScoreRound BestRoundOf(const ScoreField& field, const std::vector<Pair>& pairs,
             edges.push_back(edge);
         }
         if (window.last) {
-            return Counted(field, CheapestLargestMatching(field.VertexCount(), edges), true);
+            return CheapestLargestMatching(field.VertexCount(), edges);
         }
         MatchingFace face = CheapestLargestMatchingFace(field.VertexCount(), edges);
         if (std::find(face.mates.begin(), face.mates.end(), kUnmatched) != face.mates.end()) {
-            return {};
+            return face.mates;  // no round seats everyone: the most pairs there are
         }
         std::size_t kept = 0;
         crossings.clear();
@@ -353,42 +321,127 @@ ScoreRound BestRoundOf(const ScoreField& field, const std::vector<Pair>& pairs,
     }
 }
 
-// Past kExactVertices: the nearest pairs first; when they make no round, more of them and
-// the witness's pairs.
-ScoreRound Nearest(const ScoreField& field, std::span<const std::uint32_t> witness,
-                   SeededRandom& random) {
-    constexpr std::size_t kFirstEachWay = 4;
-    constexpr std::size_t kThenEachWay = 16;
-    for (const std::size_t eachWay : {kFirstEachWay, kThenEachWay}) {
-        std::vector<Pair> pairs;
-        const std::vector<std::uint32_t> position = NearestPairs(field, random, eachWay, pairs);
-        if (eachWay == kThenEachWay) {
-            for (std::uint32_t v = 0; v < witness.size() && v < field.PlayerCount(); ++v) {
-                const std::uint32_t u = witness[v];
-                if (u > v && u < field.PlayerCount() && field.MayMeet(v, u)) {
-                    pairs.emplace_back(v, u);
-                }
-            }
-        }
-        // In the order by score, so that the matcher's greedy start pairs neighbours.
-        for (auto& [u, v] : pairs) {
-            if (position[u] > position[v]) {
-                std::swap(u, v);
-            }
-        }
-        const auto byPosition = [&](const Pair& a, const Pair& b) {
-            return std::pair(position[a.first], position[a.second]) <
-                   std::pair(position[b.first], position[b.second]);
-        };
-        std::sort(pairs.begin(), pairs.end(), byPosition);
-        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-        ScoreRound round = BestRoundOf(field, pairs, nullptr);
-        if (!round.mates.empty()) {
-            round.exact = false;
-            return round;
+// The player who sits out, by the rule alone: of those who may, one due (a repeated free
+// round only where none is), then the lowest placed, the last in `order` among equals;
+// kUnmatched when nobody may.
+std::uint32_t SitterByRule(const ScoreField& field, const std::vector<std::uint32_t>& order) {
+    std::uint32_t chosen = kUnmatched;
+    for (const std::uint32_t v : order) {
+        if (field.MaySitOut(v) &&
+            (chosen == kUnmatched || field.SitOutCost(v) <= field.SitOutCost(chosen))) {
+            chosen = v;
         }
     }
-    return {};
+    return chosen;
+}
+
+// One block of the field in score order, as a field of its own: positions in it, `members`
+// naming each one's place in the whole field, the met lists cut to the block.
+struct Block {
+    std::vector<std::uint32_t> members;
+    std::vector<ScorePlayer> players;
+    std::vector<std::vector<std::uint32_t>> met;
+};
+
+Block BlockOf(const ScoreField& field, std::span<const std::vector<std::uint32_t>> met,
+              std::vector<std::uint32_t> members, std::vector<std::uint32_t>& local) {
+    Block block;
+    block.members = std::move(members);
+    for (std::size_t i = 0; i < block.members.size(); ++i) {
+        local[block.members[i]] = static_cast<std::uint32_t>(i);
+    }
+    block.met.resize(block.members.size());
+    for (std::size_t i = 0; i < block.members.size(); ++i) {
+        const std::uint32_t v = block.members[i];
+        ScorePlayer player = field.Player(v);
+        player.sitOut = SitOut::kNo;  // the free round is given before the blocks
+        block.players.push_back(player);
+        for (const std::uint32_t u : met[v]) {
+            if (local[u] != kUnmatched) {
+                block.met[i].push_back(local[u]);
+            }
+        }
+        std::sort(block.met[i].begin(), block.met[i].end());
+    }
+    return block;
+}
+
+// As many pairs of the block as it allows, the least cost among those, every pair weighed:
+// the partners in the block, kUnmatched for a player left over.
+std::vector<std::uint32_t> PairBlock(const ScoreField& whole, const Block& block,
+                                     SeededRandom& random) {
+    const ScoreField field(block.players, block.met, whole.Rules(), whole.HostsMeetHosts());
+    std::vector<Pair> pairs;
+    AllPairs(field, pairs);
+    std::vector<std::uint32_t> mates = BestRoundOf(field, pairs, &random);
+    mates.resize(block.members.size());
+    return mates;
+}
+
+// Past kExactVertices: the field in score order cut into blocks of kBlockPlayers, each
+// paired as a field of its own with every pair weighed (BestRoundOf), the players a block
+// leaves over joining the next; from the top down, or from the bottom up when `upward`. The
+// free round first, by its rule. Cost: n / kBlockPlayers weighted matchings of at most
+// kBlockPlayers + kMostLeftOver vertices each, linear in n. No mates when the last block
+// leaves players over, or a block more than kMostLeftOver.
+constexpr std::size_t kMostLeftOver = 4 * kBlockPlayers;
+ScoreRound InBlocks(const ScoreField& field, std::span<const std::vector<std::uint32_t>> met,
+                    bool upward, SeededRandom& random) {
+    std::vector<std::uint32_t> order = ScoreOrder(field, random);
+    std::vector<std::uint32_t> mates(field.VertexCount(), kUnmatched);
+    if (field.Odd()) {
+        const std::uint32_t sitter = SitterByRule(field, order);
+        if (sitter == kUnmatched) {
+            return {};
+        }
+        mates[sitter] = field.SitOutVertex();
+        mates[field.SitOutVertex()] = sitter;
+    }
+    if (upward) {
+        std::reverse(order.begin(), order.end());
+    }
+    std::vector<std::uint32_t> local(field.PlayerCount(), kUnmatched);
+    std::vector<std::uint32_t> members;  // the next block: those left over, then new ones
+    for (std::size_t at = 0; at < order.size();) {
+        // Those left over by far more than a block are a field the blocks do not suit.
+        if (members.size() > kMostLeftOver) {
+            return {};
+        }
+        for (const std::size_t until = members.size() + kBlockPlayers;
+             at < order.size() && members.size() < until; ++at) {
+            if (mates[order[at]] == kUnmatched) {
+                members.push_back(order[at]);
+            }
+        }
+        if (members.empty()) {
+            break;
+        }
+        const Block block = BlockOf(field, met, std::move(members), local);
+        const std::vector<std::uint32_t> paired = PairBlock(field, block, random);
+        members.clear();
+        for (std::size_t i = 0; i < block.members.size(); ++i) {
+            local[block.members[i]] = kUnmatched;
+            if (paired[i] == kUnmatched) {
+                members.push_back(block.members[i]);
+            } else {
+                mates[block.members[i]] = block.members[paired[i]];
+            }
+        }
+    }
+    return members.empty() ? Counted(field, std::move(mates), false) : ScoreRound{};
+}
+
+// Whether `mates` is a round that keeps the rules the field leaves hard.
+[[maybe_unused]] bool KeepsRules(const ScoreField& field, std::span<const std::uint32_t> mates) {
+    for (std::uint32_t v = 0; v < field.PlayerCount(); ++v) {
+        const std::uint32_t u = mates[v];
+        if (u == field.SitOutVertex()
+                ? !field.MaySitOut(v)
+                : u >= field.PlayerCount() || mates[u] != v || !field.MayMeet(u, v)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -396,14 +449,25 @@ ScoreRound Nearest(const ScoreField& field, std::span<const std::uint32_t> witne
 ScoreRound PairByScore(std::span<const ScorePlayer> players,
                        std::span<const std::vector<std::uint32_t>> met, const ScoreRules& rules,
                        std::uint64_t seed, std::span<const std::uint32_t> witness) {
-    const ScoreField field(players, met, rules);
+    const ScoreField field(players, met, rules, ScoreField::HostsOutnumberPairs(players));
     SeededRandom random(seed);
     if (field.VertexCount() > kExactVertices) {
-        return Nearest(field, witness, random);
+        for (const bool upward : {false, true}) {
+            ScoreRound round = InBlocks(field, met, upward, random);
+            if (!round.mates.empty()) {
+                return round;
+            }
+        }
+        // The witness keeps the rules: it is the rules-only matcher's round (rounds.cpp).
+        if (witness.empty()) {
+            return {};
+        }
+        assert(KeepsRules(field, witness));
+        return Counted(field, {witness.begin(), witness.end()}, false);
     }
     std::vector<Pair> pairs;
     AllPairs(field, pairs);
-    return BestRoundOf(field, pairs, &random);
+    return Counted(field, BestRoundOf(field, pairs, &random), true);
 }
 
 }  // namespace vandrel::pairing

@@ -66,6 +66,11 @@ struct ScoreRound {
 // 40 times that (docs/performance.md).
 inline constexpr std::size_t kExactVertices = 200;
 
+// Past kExactVertices the field is paired in blocks of this many along the order by score
+// (by_score.cpp's InBlocks), each with every pair of it weighed, which keeps the cost linear
+// in the players.
+inline constexpr std::size_t kBlockPlayers = 100;
+
 // `met[v]` lists, sorted, the players v met before. `witness`, when not empty, is a round
 // (mates as in ScoreRound) that keeps the hard rules, from the matcher that finds one
 // whenever one exists: its pairs are always weighed, so a large field never loses a round

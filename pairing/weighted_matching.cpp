@@ -133,24 +133,11 @@ public:
     // exactly one end in (see MatchingFace).
     [[nodiscard]] std::vector<std::int64_t> Crossings() const {
         std::vector<std::int64_t> crossings(static_cast<std::size_t>(m_), kOffFace);
-        std::vector<int> chainU;
-        std::vector<int> chainV;
         for (int k = 0; k < m_; ++k) {
-            if (endpoint_[2 * k] == endpoint_[2 * k + 1] ||
-                FullSlack(k, chainU, chainV) != Cost{}) {
-                continue;
-            }
             std::int64_t crossed = 0;
-            for (const std::vector<int>* chain : {&chainU, &chainV}) {
-                for (const int b : *chain) {
-                    crossed += dual_[b] > Cost{} ? 1 : 0;
-                }
+            if (endpoint_[2 * k] != endpoint_[2 * k + 1] && FullSlack(k, crossed) == Cost{}) {
+                crossings[static_cast<std::size_t>(k)] = crossed;
             }
-            for (auto a = chainU.rbegin(), b = chainV.rbegin();
-                 a != chainU.rend() && b != chainV.rend() && *a == *b; ++a, ++b) {
-                crossed -= dual_[*a] > Cost{} ? 2 : 0;
-            }
-            crossings[static_cast<std::size_t>(k)] = crossed;
         }
         return crossings;
     }
@@ -160,15 +147,14 @@ private:
     // once the matching is found, since it costs a pass over the edges for each level of
     // nesting.
     [[nodiscard]] bool KeepsInvariants() const {
-        std::vector<int> chainU;
-        std::vector<int> chainV;
         for (int k = 0; k < m_; ++k) {
             const int u = endpoint_[2 * k];
             const int v = endpoint_[2 * k + 1];
             if (u == v) {
                 continue;
             }
-            const Cost slack = FullSlack(k, chainU, chainV);
+            std::int64_t crossed = 0;
+            const Cost slack = FullSlack(k, crossed);
             if (slack < Cost{}) {
                 return false;  // 1
             }
@@ -197,25 +183,33 @@ private:
     }
 
     // The slack of edge k with the duals of the blossoms holding both ends, which Slack leaves
-    // out since the search never weighs an edge inside a blossom; the chains of blossoms
-    // holding each end, innermost first, into `chainU` and `chainV`.
-    [[nodiscard]] Cost FullSlack(int k, std::vector<int>& chainU, std::vector<int>& chainV) const {
+    // out since the search never weighs an edge inside a blossom; into `crossed`, how many
+    // blossoms of positive dual hold one end only. The blossoms holding a vertex are the
+    // chain of its parents: O(depth^2), for the face and the assertions only.
+    [[nodiscard]] Cost FullSlack(int k, std::int64_t& crossed) const {
         Cost slack = Slack(k);
-        Ancestors(endpoint_[2 * k], chainU);
-        Ancestors(endpoint_[2 * k + 1], chainV);
-        for (auto a = chainU.rbegin(), b = chainV.rbegin();
-             a != chainU.rend() && b != chainV.rend() && *a == *b; ++a, ++b) {
-            slack = slack + dual_[*a] + dual_[*a];
+        crossed = 0;
+        for (int end = 0; end < 2; ++end) {
+            const int other = endpoint_[2 * k + 1 - end];
+            for (int b = parent_[endpoint_[2 * k + end]]; b != -1; b = parent_[b]) {
+                if (!Holds(b, other)) {
+                    crossed += dual_[b] > Cost{} ? 1 : 0;
+                } else if (end == 0) {
+                    slack = slack + dual_[b] + dual_[b];
+                }
+            }
         }
         return slack;
     }
 
-    // The blossoms holding v, innermost first.
-    void Ancestors(int v, std::vector<int>& chain) const {
-        chain.clear();
-        for (int b = parent_[v]; b != -1; b = parent_[b]) {
-            chain.push_back(b);
+    // Whether blossom b holds vertex v.
+    [[nodiscard]] bool Holds(int b, int v) const {
+        for (int t = parent_[v]; t != -1; t = parent_[t]) {
+            if (t == b) {
+                return true;
+            }
         }
+        return false;
     }
 
     // The edges of the greatest weight are tight under the starting duals; pairing along
@@ -913,26 +907,33 @@ private:
 
 }  // namespace
 
-std::vector<std::uint32_t> CheapestLargestMatching(std::size_t vertexCount,
-                                                   std::span<const CostedEdge> edges) {
+namespace {
+
+// One solve for both entry points, so that the page's module holds the matcher once.
+MatchingFace Solved(std::size_t vertexCount, std::span<const CostedEdge> edges, bool face) {
+    MatchingFace solved;
     if (vertexCount == 0) {
-        return {};
+        solved.crossings.assign(face ? edges.size() : 0, kOffFace);
+        return solved;
     }
     Blossoms blossoms(vertexCount, edges);
-    return blossoms.Solve();
+    solved.mates = blossoms.Solve();
+    if (face) {
+        solved.crossings = blossoms.Crossings();
+    }
+    return solved;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> CheapestLargestMatching(std::size_t vertexCount,
+                                                   std::span<const CostedEdge> edges) {
+    return Solved(vertexCount, edges, false).mates;
 }
 
 MatchingFace CheapestLargestMatchingFace(std::size_t vertexCount,
                                          std::span<const CostedEdge> edges) {
-    MatchingFace face;
-    if (vertexCount == 0) {
-        face.crossings.assign(edges.size(), kOffFace);
-        return face;
-    }
-    Blossoms blossoms(vertexCount, edges);
-    face.mates = blossoms.Solve();
-    face.crossings = blossoms.Crossings();
-    return face;
+    return Solved(vertexCount, edges, true);
 }
 
 }  // namespace vandrel::pairing

@@ -105,8 +105,7 @@ std::string RoundRepeats(std::size_t repeatedPairs, std::size_t repeatedFreeRoun
 std::string RoundNeedsHosts(std::size_t extraNeedHost);
 // A round by score of a field too large for every pair to be weighed.
 inline constexpr std::string_view kRoundByScoreMayNotBeBest =
-    "this round by score may not be the best there is: with more than 200 players (199 with "
-    "an odd count), only the pairs nearest in score are weighed";
+    "this round by score may not be the best: past 200 players it is paired in blocks";
 static_assert(pairing::kExactVertices == 200, "kRoundByScoreMayNotBeBest names the size");
 // A round by score before every pair of the latest round (`place`, as the history names
 // it) has a result: the pairs without one ("Ann vs. Bob"), at most five, then how many more.

@@ -222,7 +222,7 @@ TEST(PairByScore, SaysWhenTheRoundMayNotBeTheBest) {
             RunCli({"--seed", "5", "--pair-by", "score", "--avoid",
                     WriteFile("sure_r1.csv", round1), WriteFile("sure_roster.txt", roster)});
         EXPECT_EQ(o.exit, 0) << o.err;
-        const bool said = o.err.find("may not be the best there is") != std::string::npos;
+        const bool said = o.err.find("may not be the best") != std::string::npos;
         EXPECT_EQ(said, !field.sure) << field.players << " players: " << o.err;
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -282,33 +283,111 @@ TEST(PairByScore, AllowingPairsThatNeedAHostAvoidsRepeats) {
     EXPECT_EQ(round.repeatedPairs, 0u);
 }
 
-// Past kExactVertices only the nearest in score are weighed. Forty players who cannot host
-// at the bottom of the table, below two hundred hosts, need forty different hosts, more than
-// are near them: the witness's pairs make the round.
-TEST(PairByScore, LargeFieldKeepsTheRulesThroughTheWitness) {
-    constexpr std::uint32_t kHosts = 200;
-    constexpr std::uint32_t kOthers = 40;
+// Past kExactVertices the field is paired in blocks along the order by score, and the round
+// must still keep the rules: every player once, no pair that met, kinds that may meet, the
+// free round to a player due. Returns what is broken, or nothing.
+std::string RuleBroken(const Field& field, const std::vector<std::uint32_t>& mates) {
+    const auto n = static_cast<std::uint32_t>(field.players.size());
+    std::size_t hosts = 0;
+    for (const ScorePlayer& p : field.players) {
+        hosts += p.canHost ? 1 : 0;
+    }
+    const bool hostsMeetHosts = hosts > n / 2;
+    for (std::uint32_t v = 0; v < n; ++v) {
+        const std::uint32_t u = mates[v];
+        if (u == n) {
+            if (field.players[v].sitOut != SitOut::kDue) {
+                return "the free round to a player not due";
+            }
+        } else if (u > n || mates[u] != v) {
+            return "not a round";
+        } else if (field.Met(u, v)) {
+            return "a pair that met";
+        } else if (field.players[u].canHost == field.players[v].canHost &&
+                   field.players[v].canHost != hostsMeetHosts) {
+            return "kinds that may not meet";
+        }
+    }
+    return {};
+}
+
+struct LargeField {
+    const char* name;
+    std::uint32_t hosts;   // at the top of the standings
+    std::uint32_t others;  // who cannot host, below them
+    // The first `apart` hosts are the only ones the others have not met.
+    std::uint32_t apart;
+    bool blocksFindIt;  // else only the witness makes a round
+};
+
+// 200 hosts above 40 players who have met all but the top 40 hosts: the blocks carry them up
+// until they meet one. 600 hosts above 601 players who cannot host, where hosts may not meet
+// hosts: no block pairs the hosts, whichever way, and the witness's round is the round.
+TEST(PairByScore, LargeFieldsKeepTheRules) {
+    for (const LargeField c : {LargeField{"carried_up", 200, 40, 40, true},
+                               LargeField{"only_the_witness", 600, 601, 600, false}}) {
+        const std::uint32_t n = c.hosts + c.others;
+        Field field;
+        field.met.resize(n);
+        std::vector<std::uint32_t> witness(n + n % 2, kUnmatched);
+        for (std::uint32_t v = 0; v < n; ++v) {
+            field.players.push_back({n - v, v, v < c.hosts, 1, SitOut::kDue});
+        }
+        for (std::uint32_t x = c.hosts; x < n; ++x) {
+            for (std::uint32_t h = c.apart; h < c.hosts; ++h) {
+                field.Meet(h, x);
+            }
+        }
+        // The witness: the others with the first hosts, the hosts left two by two, the last
+        // player out when the count is odd.
+        std::uint32_t next = 0;
+        for (std::uint32_t x = c.hosts; x < n && next < c.apart; ++x, ++next) {
+            witness[x] = next;
+            witness[next] = x;
+        }
+        for (std::uint32_t v = 0; v < n; ++v) {
+            if (witness[v] != kUnmatched) {
+                continue;
+            }
+            std::uint32_t u = v + 1;
+            while (u < n && witness[u] != kUnmatched) {
+                ++u;
+            }
+            witness[v] = u < n ? u : n;
+            if (u < n) {
+                witness[u] = v;
+            } else {
+                witness[n] = v;
+            }
+        }
+        ASSERT_EQ(RuleBroken(field, witness), "") << c.name << ": the witness";
+        const ScoreRound without = PairByScore(field.players, field.met, field.rules, 3);
+        EXPECT_EQ(without.mates.empty(), !c.blocksFindIt) << c.name;
+        const ScoreRound round = PairByScore(field.players, field.met, field.rules, 3, witness);
+        ASSERT_EQ(round.mates.size(), n + n % 2) << c.name;
+        EXPECT_EQ(RuleBroken(field, round.mates), "") << c.name;
+        EXPECT_FALSE(round.exact) << c.name;
+    }
+}
+
+// Past kExactVertices the free round goes by its rule: of the players due, the lowest placed.
+TEST(PairByScore, LargeFieldGivesTheFreeRoundToTheLowestPlacedDue) {
+    constexpr std::uint32_t kPlayers = 301;
     Field field;
-    field.met.resize(kHosts + kOthers);
-    std::vector<std::uint32_t> witness(kHosts + kOthers);
-    for (std::uint32_t v = 0; v < kHosts + kOthers; ++v) {
-        field.players.push_back({kHosts + kOthers - v, v, v < kHosts, 1, SitOut::kNo});
+    field.met.resize(kPlayers);
+    for (std::uint32_t v = 0; v < kPlayers; ++v) {
+        // Every third player has had a free round; the lowest placed of all among them.
+        const SitOut sitOut = v % 3 == 0 ? SitOut::kAgain : SitOut::kDue;
+        field.players.push_back({static_cast<std::int64_t>(kPlayers - v) / 4, v / 4, v % 4 != 3,
+                                 static_cast<std::uint8_t>(v % 3), sitOut});
     }
-    for (std::uint32_t i = 0; i < kOthers; ++i) {
-        witness[i] = kHosts + i;
-        witness[kHosts + i] = i;
-    }
-    for (std::uint32_t h = kOthers; h < kHosts; h += 2) {
-        witness[h] = h + 1;
-        witness[h + 1] = h;
-    }
-    EXPECT_TRUE(PairByScore(field.players, field.met, field.rules, 3).mates.empty());
-    const ScoreRound round = PairByScore(field.players, field.met, field.rules, 3, witness);
-    ASSERT_EQ(round.mates.size(), kHosts + kOthers);
-    for (std::uint32_t x = kHosts; x < kHosts + kOthers; ++x) {
-        EXPECT_LT(round.mates[x], kHosts) << "a pair that needs a host";
-    }
-    EXPECT_FALSE(round.exact);
+    const ScoreRound round = PairByScore(field.players, field.met, field.rules, 9);
+    ASSERT_EQ(round.mates.size(), kPlayers + 1);
+    EXPECT_EQ(RuleBroken(field, round.mates), "");
+    // 300 is had a free round; the lowest placed who is due are 297 to 299, placed 74.
+    const std::uint32_t sitter = round.mates[kPlayers];
+    EXPECT_GE(sitter, 297u);
+    EXPECT_LE(sitter, 299u);
 }
 
 TEST(PairByScore, TheSeedChoosesAmongEquallyGoodRounds) {
