@@ -20,6 +20,7 @@
 #include "output_file.h"
 #include "platform.h"
 #include "standings.h"
+#include "usage.h"
 #include "utf8.h"
 
 #ifndef VANDREL_VERSION
@@ -28,62 +29,6 @@
 
 namespace vandrel::cli {
 namespace {
-
-constexpr std::string_view kUsage =
-    "Usage: vandrel-cli [--seed N] [--format text|csv|json] [--crlf] [-o FILE]\n"
-    "                   [--avoid FILE]... [--allow-repeats] [--allow-need-host]\n"
-    "                   [--pair-by random|score] [--points W,D,L,F] [FILE]\n"
-    "       vandrel-cli --standings --avoid FILE... [--points W,D,L,F]\n"
-    "                   [--format text|csv|json] [--crlf] [-o FILE] [FILE]\n"
-    "Pairs the players of a two-player tourney, read one per line from FILE, or\n"
-    "from standard input when FILE is absent or '-'. The text is UTF-8. A '*' at the\n"
-    "end of a name marks a player who cannot host.\n"
-    "\n"
-    "Options:\n"
-    "  --seed N          draw with seed N (0 to 4294967295) instead of the\n"
-    "                    milliseconds since the system started\n"
-    "  --format F        text (the default: one pairing line per pair), csv\n"
-    "                    (RFC 4180: host,guest,needs_host,result, the result left\n"
-    "                    empty to fill in) or json\n"
-    "  --crlf            end text and json lines with CR LF instead of LF\n"
-    "  -o, --output FILE\n"
-    "                    write to FILE as the shell's > does, but replace a file\n"
-    "                    only once the whole draw is written; /dev/stdout,\n"
-    "                    /dev/fd/N are written through that descriptor\n"
-    "  --avoid FILE      an earlier round, as this program printed it in any format,\n"
-    "                    or a tourney file (repeatable): the round is built so that\n"
-    "                    no pair meets again and the free round goes to a player\n"
-    "                    with the fewest free rounds. Results (host, guest, draw)\n"
-    "                    are read from csv and json; text rounds carry none\n"
-    "  --allow-repeats   when no round avoids every earlier pairing and free round,\n"
-    "                    take the round with the fewest repeats instead of refusing\n"
-    "  --allow-need-host\n"
-    "                    when no round avoids them all while keeping the fewest\n"
-    "                    pairs that need a host, take the round that repeats\n"
-    "                    nothing with the fewest such pairs (before --allow-repeats)\n"
-    "  --pair-by HOW     how a later round chooses among the rounds that keep the\n"
-    "                    rules: random (the default), or score: the smallest score\n"
-    "                    differences within pairs, the free round to the lowest\n"
-    "                    ranked; needs a result for every pair of the latest round\n"
-    "  --standings       write the standings after the --avoid rounds instead of a\n"
-    "                    round: rank, name, points, Buchholz, Sonneborn-Berger,\n"
-    "                    wins, games played, free rounds; FILE, when given, is the\n"
-    "                    roster, and players of the rounds not on it are withdrawn\n"
-    "  --points W,D,L,F  what a win, a draw, a loss and a free round earn, whole or\n"
-    "                    half numbers (default: a tourney file's, else 1,0.5,0,1)\n"
-    "  -h, --help        show this help and exit\n"
-    "  -V, --version     show the version and exit\n"
-    "\n"
-    "The pairs go to standard output (or FILE), the host named first; the seed of the\n"
-    "draw goes to standard error as 'seed: N', so that '--seed N' repeats the draw\n"
-    "(together with the same --avoid files, for a later round).\n"
-    "\n"
-    "Exit status: 0 pairs written; 1 input refused (fewer than two lines or "
-    "players,\n"
-    "duplicate players, text that is not UTF-8 or holds a NUL byte, no round that\n"
-    "avoids the earlier pairings, by score a pair of the latest round without a\n"
-    "result); 2 usage error, a file that cannot be read or written, an --avoid file\n"
-    "that is not pairings.\n";
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
@@ -383,7 +328,7 @@ int Run(std::span<const std::string_view> arguments, const Streams& streams) {
         const ParsedArguments parsed = ParseArguments(arguments);
         switch (parsed.action) {
             case ParsedArguments::Action::kHelp:
-                return ReportStandardOutput(WriteAll(streams.out, kUsage), streams);
+                return ReportStandardOutput(WriteAll(streams.out, HelpText()), streams);
             case ParsedArguments::Action::kVersion:
                 return ReportStandardOutput(
                     WriteAll(streams.out, "vandrel-cli " VANDREL_VERSION "\n"), streams);
