@@ -37,7 +37,7 @@ void Say(int fd, std::string_view text) { static_cast<void>(WriteAll(fd, text));
 
 // What standard output was given (a draw, the help, the version): a failure is said on
 // standard error, as every trouble is.
-int ReportStandardOutput(int error, const Streams& streams) {
+ExitStatus ReportStandardOutput(int error, const Streams& streams) {
     if (error == 0) {
         return kExitSuccess;
     }
@@ -134,9 +134,10 @@ bool GivenBefore(const Source& source,
     return false;
 }
 
-// Reads every --avoid file; false when one cannot be read, holds no rounds, or was given
-// before.
-bool ReadEarlierRounds(const Options& options, const Streams& streams, tourney::History& history) {
+// Reads every --avoid file into `history`: trouble when one cannot be read, holds no rounds,
+// or was given before.
+ExitStatus ReadEarlierRounds(const Options& options, const Streams& streams,
+                             tourney::History& history) {
     std::vector<std::pair<platform::FileIdentity, std::string>> given;
     for (const std::string& file : options.avoid) {
         const std::optional<Source> source = Open(file, streams.in, streams);
@@ -144,27 +145,29 @@ bool ReadEarlierRounds(const Options& options, const Streams& streams, tourney::
             if (source->owned) {
                 platform::Close(source->fd);
             }
-            return false;
+            return kExitTrouble;
         }
         const std::optional<Text> text = source ? Read(*source, streams) : std::nullopt;
         if (!text) {
-            return false;
+            return kExitTrouble;
         }
         if (const std::string error = tourney::ReadRounds(text->View(), history, source->name);
             !error.empty()) {
             Say(streams.err, "vandrel-cli: " + source->name +
                                  " does not hold earlier pairings: " + error + "\n");
-            return false;
+            return kExitTrouble;
         }
     }
-    return true;
+    return kExitSuccess;
 }
 
-// The players must be strict UTF-8 without NUL bytes: says which line is not, and where.
-bool CheckPlayersText(std::string_view text, const std::string& source, const Streams& streams) {
+// The players must be strict UTF-8 without NUL bytes: refused when they are not, saying
+// which line is not, and where.
+ExitStatus CheckPlayersText(std::string_view text, const std::string& source,
+                            const Streams& streams) {
     const tourney::Utf8Check check = tourney::CheckUtf8(text);
     if (check.Ok()) {
-        return true;
+        return kExitSuccess;
     }
     const std::string_view before = text.substr(0, check.offset);
     const std::size_t lineStart = before.rfind('\n') == std::string_view::npos
@@ -180,13 +183,13 @@ bool CheckPlayersText(std::string_view text, const std::string& source, const St
         Say(streams.err, where + " is not valid UTF-8: " +
                              std::string(tourney::DescribeUtf8Fault(check.fault)) + at);
     }
-    return false;
+    return kExitRefused;
 }
 
 // Writes what `write` writes to standard output, or to options.output as output_file.h
 // says.
-int Write(const Options& options, const std::function<void(tourney::ByteSink&)>& write,
-          const Streams& streams) {
+ExitStatus Write(const Options& options, const std::function<void(tourney::ByteSink&)>& write,
+                 const Streams& streams) {
     const auto writeDraw = [&](int fd) {
         BufferedWriter out(fd);
         write(out);
@@ -203,39 +206,49 @@ int Write(const Options& options, const std::function<void(tourney::ByteSink&)>&
     return kExitSuccess;
 }
 
-// Whether an --avoid file and the players would both read standard input; says so.
-bool BothReadStandardInput(const Options& options, const Streams& streams) {
-    const bool playersFromInput = !options.file.has_value() || *options.file == "-";
-    if (std::count(options.avoid.begin(), options.avoid.end(), "-") > 1) {
+// Standard input holds one text: trouble, said, when two of the inputs would read it (two
+// --avoid -, or --avoid - and the players when `playersFromInput`).
+ExitStatus ReadStandardInputOnce(const Options& options, bool playersFromInput,
+                                 const Streams& streams) {
+    const auto fromInput = std::count(options.avoid.begin(), options.avoid.end(), "-");
+    if (fromInput > 1) {
         Say(streams.err, std::string("vandrel-cli: --avoid - is given twice: standard input ") +
                              "holds one text\nTry 'vandrel-cli --help' for more information.\n");
         return kExitTrouble;
     }
-    for (const std::string& file : options.avoid) {
-        if (file == "-" && playersFromInput) {
-            Say(streams.err, std::string("vandrel-cli: --avoid - and the players both read ") +
-                                 "standard input: name the players' file, or the earlier " +
-                                 "round's\nTry 'vandrel-cli --help' for more information.\n");
-            return true;
-        }
+    if (fromInput == 1 && playersFromInput) {
+        Say(streams.err, std::string("vandrel-cli: --avoid - and the players both read ") +
+                             "standard input: name the players' file, or the earlier " +
+                             "round's\nTry 'vandrel-cli --help' for more information.\n");
+        return kExitTrouble;
     }
-    return false;
+    return kExitSuccess;
 }
 
-// The players' text from FILE or standard input; `exit` says why there is none.
-std::optional<Text> ReadPlayers(const Options& options, const Streams& streams, int& exit) {
+bool PlayersFromStandardInput(const Options& options) {
+    return !options.file.has_value() || *options.file == "-";
+}
+
+struct PlayersText {
+    std::optional<Text> text;
+    ExitStatus status = kExitSuccess;  // why there is no text
+};
+
+// The players' text from FILE or standard input.
+PlayersText ReadPlayers(const Options& options, const Streams& streams) {
     const std::optional<Source> source = Open(options.file, streams.in, streams);
     if (source && !source->owned && platform::IsTerminal(source->fd)) {
         Say(streams.err, "vandrel-cli: reading players from the keyboard; end with " +
                              std::string(platform::EndOfInputKeys()) + "\n");
     }
-    std::optional<Text> text = source ? Read(*source, streams) : std::nullopt;
-    exit = kExitTrouble;
-    if (text && !CheckPlayersText(text->View(), source->name, streams)) {
-        exit = kExitRefused;
-        text.reset();
+    PlayersText players{source ? Read(*source, streams) : std::nullopt, kExitTrouble};
+    if (players.text) {
+        players.status = CheckPlayersText(players.text->View(), source->name, streams);
+        if (players.status != kExitSuccess) {
+            players.text.reset();
+        }
     }
-    return text;
+    return players;
 }
 
 // --points, else the tourney file's, else the usual.
@@ -243,23 +256,28 @@ tourney::PointScheme PointsInUse(const Options& options, const tourney::History&
     return options.points.value_or(history.points.value_or(tourney::PointScheme{}));
 }
 
-int Standings(const Options& options, const Streams& streams) {
-    if (options.file.has_value() && BothReadStandardInput(options, streams)) {
-        return kExitTrouble;
+ExitStatus Standings(const Options& options, const Streams& streams) {
+    // Without FILE there is no roster: the standings read no players from the keyboard.
+    const bool withRoster = options.file.has_value();
+    if (withRoster) {
+        if (const ExitStatus status =
+                ReadStandardInputOnce(options, PlayersFromStandardInput(options), streams);
+            status != kExitSuccess) {
+            return status;
+        }
     }
     tourney::History history;
-    if (!ReadEarlierRounds(options, streams, history)) {
-        return kExitTrouble;
+    if (const ExitStatus status = ReadEarlierRounds(options, streams, history);
+        status != kExitSuccess) {
+        return status;
     }
-    // Without FILE there is no roster: the standings read no players from the keyboard.
     std::optional<std::vector<std::string>> roster;
-    if (options.file.has_value()) {
-        int exit = kExitSuccess;
-        const std::optional<Text> text = ReadPlayers(options, streams, exit);
-        if (!text) {
-            return exit;
+    if (withRoster) {
+        const PlayersText players = ReadPlayers(options, streams);
+        if (!players.text) {
+            return players.status;
         }
-        roster = tourney::RosterEntries(text->View());
+        roster = tourney::RosterEntries(players.text->View());
     }
     const tourney::Standings standings = tourney::ComputeStandings(
         history, roster ? std::optional<std::span<const std::string>>(*roster) : std::nullopt,
@@ -276,27 +294,29 @@ int Standings(const Options& options, const Streams& streams) {
         streams);
 }
 
-int Pairings(const Options& options, const Streams& streams) {
-    if (BothReadStandardInput(options, streams)) {
-        return kExitTrouble;
+ExitStatus Pairings(const Options& options, const Streams& streams) {
+    if (const ExitStatus status =
+            ReadStandardInputOnce(options, PlayersFromStandardInput(options), streams);
+        status != kExitSuccess) {
+        return status;
     }
     tourney::History history;
-    if (!ReadEarlierRounds(options, streams, history)) {
-        return kExitTrouble;
+    if (const ExitStatus status = ReadEarlierRounds(options, streams, history);
+        status != kExitSuccess) {
+        return status;
     }
-    int exit = kExitSuccess;
-    std::optional<Text> text = ReadPlayers(options, streams, exit);
-    if (!text) {
-        return exit;
+    PlayersText players = ReadPlayers(options, streams);
+    if (!players.text) {
+        return players.status;
     }
     const auto readSeed = [&] {
         return options.seed.has_value() ? *options.seed : platform::MillisecondsSinceBoot();
     };
     const tourney::Generated generated = tourney::Generate(
-        DroppingLines(text->View()), readSeed,
+        DroppingLines(players.text->View()), readSeed,
         {&history, options.allowRepeats, options.allowNeedHost,
          options.pairBy.value_or(tourney::PairBy::kRandom), PointsInUse(options, history)});
-    text.reset();  // intake holds copies of the names
+    players.text.reset();  // intake holds copies of the names
     SayRendered(streams.err, generated.warning.empty() ? "" : "warning: " + generated.warning);
     for (std::size_t at = 0; at < generated.notice.size();) {
         const std::size_t end = std::min(generated.notice.find('\n', at), generated.notice.size());
@@ -320,7 +340,7 @@ int Pairings(const Options& options, const Streams& streams) {
 
 }  // namespace
 
-int Run(std::span<const std::string_view> arguments, const Streams& streams) {
+ExitStatus Run(std::span<const std::string_view> arguments, const Streams& streams) {
     // Generate answers for the roster and the draw. This net is for what the program does
     // around it: it reads each file whole, and parses the earlier rounds and the standings,
     // before Generate or without it, and memory can run out there too.
