@@ -15,6 +15,7 @@
 #include "generate.h"
 #include "history.h"
 #include "input.h"
+#include "messages_cli.h"
 #include "options.h"
 #include "output.h"
 #include "output_file.h"
@@ -32,8 +33,21 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
+namespace say = tourney::messages::command_line;
+
 // Messages to standard error: nothing can be done when they fail.
 void Say(int fd, std::string_view text) { static_cast<void>(WriteAll(fd, text)); }
+
+// A message of the catalogue's command line part, as a line of its own after the program's
+// name.
+void Complain(const Streams& streams, std::string_view message) {
+    Say(streams.err, std::string(say::kProgram) + ": " + std::string(message) + "\n");
+}
+
+// A usage error, and where to read what is right.
+void ComplainOfUsage(const Streams& streams, std::string_view message) {
+    Complain(streams, std::string(message) + "\n" + std::string(say::kTryHelp));
+}
 
 // What standard output was given (a draw, the help, the version): a failure is said on
 // standard error, as every trouble is.
@@ -41,8 +55,7 @@ ExitStatus ReportStandardOutput(int error, const Streams& streams) {
     if (error == 0) {
         return kExitSuccess;
     }
-    Say(streams.err, std::string("vandrel-cli: cannot write to standard output: ") +
-                         std::strerror(error) + "\n");
+    Complain(streams, say::CannotWriteStandardOutput(std::strerror(error)));
     return kExitTrouble;
 }
 
@@ -51,10 +64,6 @@ std::string Quoted(std::string_view text) {
     quoted.reserve(text.size() + 2);
     quoted.append(1, '\'').append(text).append(1, '\'');
     return quoted;
-}
-
-std::string CannotRead(std::string_view source, int error) {
-    return "vandrel-cli: cannot read " + std::string(source) + ": " + std::strerror(error) + "\n";
 }
 
 // A message of the tourney layer on standard error: the program's name before its first
@@ -66,7 +75,7 @@ std::string Rendered(std::string_view message) {
     while (first.ends_with(' ') || first.ends_with('\t')) {
         first.remove_suffix(1);
     }
-    std::string text = "vandrel-cli: ";
+    std::string text = std::string(say::kProgram) + ": ";
     text.append(first).append(message.substr(firstEnd));
     if (!text.ends_with('\n')) {
         text += '\n';
@@ -94,7 +103,7 @@ std::optional<Source> Open(const std::optional<std::string>& file, int fallback,
     }
     const int fd = platform::OpenForReading(*file);
     if (fd < 0) {
-        Say(streams.err, CannotRead(Quoted(*file), errno));
+        Complain(streams, say::CannotRead(Quoted(*file), std::strerror(errno)));
         return std::nullopt;
     }
     return Source{fd, Quoted(*file), true};
@@ -107,7 +116,7 @@ std::optional<Text> Read(const Source& source, const Streams& streams) {
         platform::Close(source.fd);
     }
     if (read.error != 0) {
-        Say(streams.err, CannotRead(source.name, read.error));
+        Complain(streams, say::CannotRead(source.name, std::strerror(read.error)));
         return std::nullopt;
     }
     return std::move(read.text);
@@ -125,8 +134,7 @@ bool GivenBefore(const Source& source,
     }
     for (const auto& [other, name] : given) {
         if (other == identity) {
-            Say(streams.err, "vandrel-cli: --avoid names the same file twice (" + name + " and " +
-                                 source.name + "): each earlier round counts once\n");
+            Complain(streams, say::SameFileTwice(name, source.name));
             return true;
         }
     }
@@ -153,8 +161,7 @@ ExitStatus ReadEarlierRounds(const Options& options, const Streams& streams,
         }
         if (const std::string error = tourney::ReadRounds(text->View(), history, source->name);
             !error.empty()) {
-            Say(streams.err, "vandrel-cli: " + source->name +
-                                 " does not hold earlier pairings: " + error + "\n");
+            Complain(streams, say::NoEarlierPairings(source->name, error));
             return kExitTrouble;
         }
     }
@@ -175,14 +182,11 @@ ExitStatus CheckPlayersText(std::string_view text, const std::string& source,
                                       : before.rfind('\n') + 1;
     const std::size_t line =
         static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
-    const std::string where = "vandrel-cli: line " + std::to_string(line) + " of " + source;
-    const std::string at = " at byte " + std::to_string(check.offset - lineStart + 1) + "\n";
-    if (check.fault == tourney::Utf8Fault::kNul) {
-        Say(streams.err, where + " holds a NUL byte" + at);
-    } else {
-        Say(streams.err, where + " is not valid UTF-8: " +
-                             std::string(tourney::DescribeUtf8Fault(check.fault)) + at);
-    }
+    const std::size_t byte = check.offset - lineStart + 1;
+    Complain(streams,
+             check.fault == tourney::Utf8Fault::kNul
+                 ? say::NulByte(source, line, byte)
+                 : say::NotUtf8(source, line, tourney::DescribeUtf8Fault(check.fault), byte));
     return kExitRefused;
 }
 
@@ -199,8 +203,7 @@ ExitStatus Write(const Options& options, const std::function<void(tourney::ByteS
         return ReportStandardOutput(writeDraw(streams.out), streams);
     }
     if (const int error = WriteOutputFile(*options.output, writeDraw); error != 0) {
-        Say(streams.err, "vandrel-cli: cannot write " + Quoted(*options.output) + ": " +
-                             std::strerror(error) + "\n");
+        Complain(streams, say::CannotWrite(Quoted(*options.output), std::strerror(error)));
         return kExitTrouble;
     }
     return kExitSuccess;
@@ -212,14 +215,11 @@ ExitStatus ReadStandardInputOnce(const Options& options, bool playersFromInput,
                                  const Streams& streams) {
     const auto fromInput = std::count(options.avoid.begin(), options.avoid.end(), "-");
     if (fromInput > 1) {
-        Say(streams.err, std::string("vandrel-cli: --avoid - is given twice: standard input ") +
-                             "holds one text\nTry 'vandrel-cli --help' for more information.\n");
+        ComplainOfUsage(streams, say::kStandardInputAvoidedTwice);
         return kExitTrouble;
     }
     if (fromInput == 1 && playersFromInput) {
-        Say(streams.err, std::string("vandrel-cli: --avoid - and the players both read ") +
-                             "standard input: name the players' file, or the earlier " +
-                             "round's\nTry 'vandrel-cli --help' for more information.\n");
+        ComplainOfUsage(streams, say::kStandardInputForBoth);
         return kExitTrouble;
     }
     return kExitSuccess;
@@ -238,8 +238,7 @@ struct PlayersText {
 PlayersText ReadPlayers(const Options& options, const Streams& streams) {
     const std::optional<Source> source = Open(options.file, streams.in, streams);
     if (source && !source->owned && platform::IsTerminal(source->fd)) {
-        Say(streams.err, "vandrel-cli: reading players from the keyboard; end with " +
-                             std::string(platform::EndOfInputKeys()) + "\n");
+        Complain(streams, say::ReadingFromKeyboard(platform::EndOfInputKeys()));
     }
     PlayersText players{source ? Read(*source, streams) : std::nullopt, kExitTrouble};
     if (players.text) {
@@ -317,7 +316,8 @@ ExitStatus Pairings(const Options& options, const Streams& streams) {
         {&history, options.allowRepeats, options.allowNeedHost,
          options.pairBy.value_or(tourney::PairBy::kRandom), PointsInUse(options, history)});
     players.text.reset();  // intake holds copies of the names
-    SayRendered(streams.err, generated.warning.empty() ? "" : "warning: " + generated.warning);
+    SayRendered(streams.err,
+                generated.warning.empty() ? "" : std::string(say::kWarning) + generated.warning);
     for (std::size_t at = 0; at < generated.notice.size();) {
         const std::size_t end = std::min(generated.notice.find('\n', at), generated.notice.size());
         SayRendered(streams.err, std::string_view(generated.notice).substr(at, end - at));
@@ -328,7 +328,7 @@ ExitStatus Pairings(const Options& options, const Streams& streams) {
         // Memory that runs out is trouble of the machine's, not a roster to mend.
         return generated.refusal == tourney::Refusal::kOutOfMemory ? kExitTrouble : kExitRefused;
     }
-    Say(streams.err, "seed: " + std::to_string(generated.pairings.Seed()) + "\n");
+    Say(streams.err, say::SeedLine(generated.pairings.Seed()) + "\n");
     const Format format = options.format.value_or(Format::kText);
     return Write(
         options,
@@ -351,10 +351,9 @@ ExitStatus Run(std::span<const std::string_view> arguments, const Streams& strea
                 return ReportStandardOutput(WriteAll(streams.out, HelpText()), streams);
             case ParsedArguments::Action::kVersion:
                 return ReportStandardOutput(
-                    WriteAll(streams.out, "vandrel-cli " VANDREL_VERSION "\n"), streams);
+                    WriteAll(streams.out, say::VersionLine(VANDREL_VERSION) + "\n"), streams);
             case ParsedArguments::Action::kUsageError:
-                Say(streams.err, "vandrel-cli: " + parsed.error +
-                                     "\nTry 'vandrel-cli --help' for more information.\n");
+                ComplainOfUsage(streams, parsed.error);
                 return kExitTrouble;
             case ParsedArguments::Action::kRun:
                 break;
@@ -362,7 +361,7 @@ ExitStatus Run(std::span<const std::string_view> arguments, const Streams& strea
         return parsed.options.standings ? Standings(parsed.options, streams)
                                         : Pairings(parsed.options, streams);
     } catch (const std::bad_alloc&) {
-        Say(streams.err, "vandrel-cli: out of memory\n");
+        Complain(streams, say::kOutOfMemory);
         return kExitTrouble;
     }
 }

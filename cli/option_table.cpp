@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "messages_cli.h"
 #include "pairings.h"
 
 namespace vandrel::cli {
@@ -283,9 +284,8 @@ Points are written as decimals with a point:
                 return true;
             },
         .check = [](const Options& options) -> std::string_view {
-            return options.avoid.empty()
-                       ? "--standings needs the earlier rounds: give them with --avoid FILE"
-                       : "";
+            return options.avoid.empty() ? tourney::messages::command_line::kStandingsNeedRounds
+                                         : "";
         },
     },
     {

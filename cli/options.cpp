@@ -3,11 +3,14 @@
 #include <utility>
 #include <vector>
 
+#include "messages_cli.h"
 #include "option_table.h"
 #include "pairings.h"
 
 namespace vandrel::cli {
 namespace {
+
+namespace say = tourney::messages::command_line;
 
 ParsedArguments UsageError(std::string error) {
     ParsedArguments parsed;
@@ -28,8 +31,7 @@ std::string Listed(std::span<const std::string_view> choices) {
 std::string Invalid(const OptionSpec& option, std::string_view value) {
     const std::string expected =
         option.choices.empty() ? FilledIn(option.expected) : Listed(option.choices);
-    return "invalid " + std::string(option.noun) + " '" + std::string(value) + "': expected " +
-           expected;
+    return say::InvalidValue(option.noun, value, expected);
 }
 
 // The option that `argument` names, with its value when it follows the long name after
@@ -54,10 +56,10 @@ const OptionSpec* Find(std::string_view argument, std::optional<std::string_view
 std::string Take(const OptionSpec& option, std::string_view name, std::string_view value,
                  bool givenBefore, Options& options) {
     if (givenBefore && !option.repeatable && !option.argument.empty()) {
-        return "option '" + std::string(name) + "' given more than once";
+        return say::GivenTwice(name);
     }
     if (option.fileName && value.empty()) {
-        return "option '" + std::string(name) + "' needs a file name";
+        return say::NeedsFileName(name);
     }
     if (!option.set(options, value)) {
         return Invalid(option, value);
@@ -103,7 +105,7 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
             const std::string_view name = argument.substr(0, argument.find('='));
             if (!option->argument.empty() && !inlineValue.has_value()) {
                 if (i + 1 == arguments.size()) {
-                    return UsageError("option '" + std::string(name) + "' needs a value");
+                    return UsageError(say::NeedsValue(name));
                 }
                 inlineValue = arguments[++i];
             }
@@ -115,10 +117,9 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
             }
             given[row] = true;
         } else if (isOption) {
-            return UsageError("unknown option '" + std::string(argument) + "'");
+            return UsageError(say::UnknownOption(argument));
         } else if (parsed.options.file.has_value()) {
-            return UsageError("more than one FILE given ('" + *parsed.options.file + "' and '" +
-                              std::string(argument) + "')");
+            return UsageError(say::MoreThanOneFile(*parsed.options.file, argument));
         } else {
             parsed.options.file = std::string(argument);
         }

@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "messages_cli.h"
 #include "option_table.h"
 
 namespace vandrel::cli {
@@ -13,7 +14,7 @@ constexpr std::size_t kWidth = 80;
 // Where an option's words start in the list of options.
 constexpr std::size_t kWordsColumn = 20;
 
-constexpr std::string_view kProgram = "vandrel-cli";
+constexpr std::string_view kProgram = tourney::messages::command_line::kProgram;
 
 constexpr std::string_view kAbout =
     "Pairs the players of a two-player tourney, read one per line from FILE, or\n"
