@@ -403,14 +403,18 @@ on('show-results', 'click', () => {
 });
 on('standings', 'change', (event) => {
     const {name, plays} = playsBox(event.target);
-    store.edit((tourney) => {
+    store.edit((tourney, followedNow) => {
         const next = withSittingOut(tourney, name, plays);
-        setMessage(next.sittingOut.length > 0 ? `Sitting out the next round: ${next.sittingOut.join(', ')}.`
+        setMessage(followedNow ? words.CHANGED_ELSEWHERE : '',
+                   next.sittingOut.length > 0 ? `Sitting out the next round: ${next.sittingOut.join(', ')}.`
                                               : 'Everybody plays the next round.');
         return next;
     });
 });
-on('tourney-name', 'change', (event) => store.edit((tourney) => withName(tourney, event.target.value.trim())));
+on('tourney-name', 'change', (event) => {
+    const name = event.target.value.trim();
+    store.edit((tourney) => withName(tourney, name));
+});
 on('open', 'click', () => byId('open-file').click());
 on('open-file', 'change', (event) => {
     const [file] = event.target.files;

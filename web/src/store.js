@@ -228,14 +228,16 @@ export function createStore({textOf, changed, followed, refused: sayRefused, tim
             return true;
         },
 
-        // An edit of what the organiser types or ticks (`edit`: the tourney → the edited
-        // one), made on the stored tourney when another tab changed it, so that it
-        // neither writes over the other tab's rounds nor is lost.
+        // An edit of what the organiser types or ticks (`edit`: the tourney, and whether
+        // it is another tab's tourney just shown → the edited tourney), made on the stored
+        // tourney when another tab changed it, so that it neither writes over the other
+        // tab's rounds nor is lost.
         edit(edit) {
-            if (stale()) {
+            const followedNow = stale();
+            if (followedNow) {
                 follow();
             }
-            keep(edit(tourney));
+            keep(edit(tourney, followedNow));
         },
 
         // The tourney as the organiser types, shown at once and kept by the next `edit`.
