@@ -54,9 +54,8 @@ struct ScoreRound {
     std::size_t repeatedPairs = 0;
     std::size_t repeatedFreeRounds = 0;
     std::size_t needHostPairs = 0;
-    // The round is the best by the order above of all rounds, not only of those made of the
-    // pairs looked at (every pair up to kExactVertices vertices, the nearest in score past
-    // it): true up to kExactVertices, false past it.
+    // The round is the best by the order above of all rounds: true up to kExactVertices,
+    // where every pair is weighed, false past it, where the field is paired in blocks.
     bool exact = false;
 };
 
@@ -73,8 +72,8 @@ inline constexpr std::size_t kBlockPlayers = 100;
 
 // `met[v]` lists, sorted, the players v met before. `witness`, when not empty, is a round
 // (mates as in ScoreRound) that keeps the hard rules, from the matcher that finds one
-// whenever one exists: its pairs are always weighed, so a large field never loses a round
-// for want of looking at the pairs that make it possible.
+// whenever one exists: past kExactVertices, where the blocks leave players over, it is the
+// round, so that a large field never loses a round the rules allow.
 ScoreRound PairByScore(std::span<const ScorePlayer> players,
                        std::span<const std::vector<std::uint32_t>> met, const ScoreRules& rules,
                        std::uint64_t seed, std::span<const std::uint32_t> witness = {});

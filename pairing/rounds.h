@@ -58,8 +58,8 @@ struct NextRoundResult {
     // best round, with repeats, and its counts say what it would repeat.
     bool found = false;
     // By score: false when the round may not be the best by the order of by_score.h, which
-    // is sure only up to kExactVertices (past it, only the pairs nearest in score are
-    // weighed). Always true at random.
+    // is sure only up to kExactVertices (past it, the field is paired in blocks). Always
+    // true at random.
     bool bestByScore = true;
     Round round;
     // When no round keeps rules 1-3: how many pairs beyond the fewest would need a host in
