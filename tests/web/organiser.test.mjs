@@ -66,6 +66,21 @@ const cases = [
         },
     },
     {
+        name: 'on a 390 px phone the standings fit the screen, their columns still named in full',
+        run: async ({page, ui}) => {
+            await page.setViewportSize({width: 390, height: 844});
+            await generate(ui, `${PLAYERS}\nMaximiliana Berg`, 3);
+            const table = page.getByRole('table', {name: 'Standings'});
+            await expect(table.locator('tbody tr')).toHaveCount(7);
+            const [width, screen] = await table.evaluate((t) => [t.getBoundingClientRect().right,
+                                                                 document.documentElement.clientWidth]);
+            expect(width).toBeLessThanOrEqual(screen);
+            for (const name of ['Points', 'Buchholz', 'Sonneborn-Berger', 'Played', 'Free rounds', 'Plays next round']) {
+                await expect(table.getByRole('columnheader', {name, exact: true})).toHaveCount(1);
+            }
+        },
+    },
+    {
         name: 'the result radios name the players',
         run: async ({page, ui}) => {
             await generate(ui, 'Anna\nBob', 3);
