@@ -210,5 +210,269 @@ TEST(Playoffs, BracketsBySize) {
     }
 }
 
+// The losers' bracket repeats a pairing only in its final, where the loser of the winners'
+// final meets whoever is left, in full brackets whatever the results.
+TEST(Playoffs, LosersBracketRepeatsNoPairingBeforeItsFinal) {
+    for (const std::size_t field : {4, 8, 16, 32, 64}) {
+        const Bracket bracket = BuildBracket(field, {Elimination::kDouble, false, false});
+        const std::uint32_t losersFinal = 2 * (bracket.rounds / 2) - 2;
+        for (const Decider& decide : {Decider(BetterWins), Decider(WorseWins), Decider(Mixed)}) {
+            const Played played = Play(bracket, Field(field), decide);
+            std::set<SeedPair> met;
+            for (const Round& round : played.end.played) {
+                for (const Game& game : round.games) {
+                    const bool fresh = met.insert(Seeds(game)).second;
+                    if (game.position.part == Part::kLosers && game.position.round < losersFinal) {
+                        EXPECT_TRUE(fresh)
+                            << "field " << field << ": seeds " << Seeds(game).first << " and "
+                            << Seeds(game).second << " again in " << PositionLabel(game.position);
+                    }
+                }
+            }
+        }
+    }
+}
+
+std::vector<std::pair<std::size_t, std::string>> PlacesOf(const Bracket& bracket,
+                                                          const Progress& progress) {
+    std::vector<std::pair<std::size_t, std::string>> places;
+    for (const Place& place : progress.places) {
+        places.emplace_back(
+            place.place, std::to_string(place.seed) + " " + ReachedWords(bracket, place.reached));
+    }
+    return places;
+}
+
+// The places once the champion is known: out in the same round, the same place, by seed.
+TEST(Playoffs, PlacesByHowFarEachGot) {
+    using Places = std::vector<std::pair<std::size_t, std::string>>;
+    struct Case {
+        std::size_t field;
+        Options options;
+        Decider decide;
+        Places places;
+    };
+    const Options single{};
+    const Options thirdPlace{Elimination::kSingle, true, false};
+    const Options twice{Elimination::kDouble, false, false};
+    const Case cases[] = {
+        {8,
+         single,
+         BetterWins,
+         {{1, "1 champion"},
+          {2, "2 final"},
+          {3, "3 semifinal"},
+          {3, "4 semifinal"},
+          {5, "5 quarterfinal"},
+          {5, "6 quarterfinal"},
+          {5, "7 quarterfinal"},
+          {5, "8 quarterfinal"}}},
+        {8,
+         thirdPlace,
+         WorseWins,
+         {{1, "8 champion"},
+          {2, "7 final"},
+          {3, "6 third place"},
+          {4, "5 semifinal"},
+          {5, "1 quarterfinal"},
+          {5, "2 quarterfinal"},
+          {5, "3 quarterfinal"},
+          {5, "4 quarterfinal"}}},
+        {6,
+         single,
+         BetterWins,
+         {{1, "1 champion"},
+          {2, "2 final"},
+          {3, "3 semifinal"},
+          {3, "4 semifinal"},
+          {5, "5 quarterfinal"},
+          {5, "6 quarterfinal"}}},
+        {8,
+         twice,
+         BetterWins,
+         {{1, "1 champion"},
+          {2, "2 grand final"},
+          {3, "3 losers' final"},
+          {4, "4 losers' round 3"},
+          {5, "5 losers' round 2"},
+          {5, "6 losers' round 2"},
+          {7, "7 losers' round 1"},
+          {7, "8 losers' round 1"}}},
+        // The losers' side wins the grand final and its reset.
+        {2, twice, WorseWins, {{1, "2 champion"}, {2, "1 grand final"}}},
+    };
+    for (const Case& c : cases) {
+        const Bracket bracket = BuildBracket(c.field, c.options);
+        const Played played = Play(bracket, Field(c.field), c.decide);
+        ASSERT_TRUE(played.end.over);
+        EXPECT_EQ(PlacesOf(bracket, played.end), c.places) << "field " << c.field;
+    }
+
+    // Before the end, the players still in share the first place.
+    const Bracket bracket = BuildBracket(8, single);
+    Played played = Play(bracket, Field(8), BetterWins);
+    played.rounds.pop_back();
+    const Progress semifinals = Follow(bracket, Field(8), std::span(played.rounds).first(1));
+    EXPECT_EQ(PlacesOf(bracket, semifinals), (Places{{1, "1 in play"},
+                                                     {1, "2 in play"},
+                                                     {1, "3 in play"},
+                                                     {1, "4 in play"},
+                                                     {5, "5 quarterfinal"},
+                                                     {5, "6 quarterfinal"},
+                                                     {5, "7 quarterfinal"},
+                                                     {5, "8 quarterfinal"}}));
+    EXPECT_FALSE(semifinals.over);
+    ASSERT_TRUE(semifinals.next.has_value());
+    EXPECT_EQ(semifinals.next->number, 2U);
+}
+
+// The better seed hosts when they can, else the other; neither: the better seed first,
+// flagged. A player who withdrew loses their next game by walkover.
+TEST(Playoffs, HostingAndWalkovers) {
+    std::vector<Entrant> entrants = Field(8);
+    entrants[0].canHost = false;  // 1 - 8: 8 hosts
+    entrants[3].canHost = false;  // 4 - 5: 4 cannot, 5 can: 5 hosts
+    entrants[1].canHost = false;  // 2 - 7: neither
+    entrants[6].canHost = false;
+    entrants[5].withdrawn = true;  // 3 - 6: 3 wins by walkover
+    const Bracket bracket = BuildBracket(8, {});
+    const Progress first = Follow(bracket, entrants, {});
+    ASSERT_TRUE(first.next.has_value());
+    struct Drawn {
+        Seed host, guest;
+        bool needsHost;
+        Result result;
+        bool walkover;
+        bool operator==(const Drawn&) const = default;
+    };
+    std::vector<Drawn> games;
+    for (const Game& game : first.next->games) {
+        games.push_back({game.host, game.guest, game.needsHost, game.result, game.walkover});
+    }
+    EXPECT_EQ(games, (std::vector<Drawn>{{8, 1, false, Result::kNone, false},
+                                         {5, 4, false, Result::kNone, false},
+                                         {2, 7, true, Result::kNone, false},
+                                         {3, 6, false, Result::kHost, true}}));
+
+    // Read back: a game without a result whose player has since withdrawn is theirs lost.
+    std::vector<PlayedRound> rounds{{{{"p8", "p1", Result::kGuest, false},
+                                      {"p5", "p4", Result::kNone, false},
+                                      {"p7", "p2", Result::kHost, false},
+                                      {"p3", "p6", Result::kNone, false}},
+                                     "'p1.csv'"}};
+    entrants[3].withdrawn = true;
+    const Progress second = Follow(bracket, entrants, rounds);
+    EXPECT_EQ(second.refusal, "");
+    EXPECT_TRUE(second.missing.empty());
+    ASSERT_TRUE(second.next.has_value());
+    std::vector<SeedPair> pairs;
+    for (const Game& game : second.next->games) {
+        pairs.push_back(Seeds(game));
+    }
+    // The guest 7 won against 2 in a game written 7 first: the result goes with the names.
+    EXPECT_EQ(pairs, (std::vector<SeedPair>{{1, 5}, {3, 7}}));
+}
+
+// Rounds that do not follow the bracket are refused, the pair named; a game of the latest
+// round without a result holds back the next round.
+TEST(Playoffs, RoundsThatDoNotFollowTheBracket) {
+    const Bracket bracket = BuildBracket(4, {});
+    const PlayedRound first{
+        {{"p1", "p4", Result::kHost, false}, {"p2", "p3", Result::kGuest, false}}, "'p1.csv'"};
+    struct Case {
+        const char* name;
+        std::vector<PlayedRound> rounds;
+        const char* refusal;
+        std::vector<std::string> missing;
+    };
+    const Case cases[] = {
+        {"a draw",
+         {{{{"p1", "p4", Result::kDraw, false}, {"p2", "p3", Result::kHost, false}}, "'p1.csv'"}},
+         "p1 vs. p4 of 'p1.csv' is a draw: a playoff game needs a winner",
+         {}},
+        {"a pair the bracket does not hold",
+         {{{{"p1", "p2", Result::kHost, false}, {"p4", "p3", Result::kHost, false}}, "'p1.csv'"}},
+         "p1 vs. p2 of 'p1.csv' is no game of playoff round 1 of the bracket",
+         {}},
+        {"a name not cut in",
+         {{{{"p1", "p4", Result::kHost, false}, {"p2", "p9", Result::kHost, false}}, "'p1.csv'"}},
+         "p2 vs. p9 of 'p1.csv' is no game of playoff round 1 of the bracket",
+         {}},
+        {"a game the bracket holds left out",
+         {{{{"p1", "p4", Result::kHost, false}}, "'p1.csv'"}},
+         "'p1.csv' lacks p2 vs. p3, a game of playoff round 1 of the bracket",
+         {}},
+        {"a game twice",
+         {{{{"p1", "p4", Result::kHost, false}, {"p4", "p1", Result::kHost, false}}, "'p1.csv'"}},
+         "p4 vs. p1 of 'p1.csv' is no game of playoff round 1 of the bracket",
+         {}},
+        {"a loser who plays on",
+         {first, {{{"p1", "p2", Result::kHost, false}}, "'p2.csv'"}},
+         "p1 vs. p2 of 'p2.csv' is no game of playoff round 2 of the bracket",
+         {}},
+        {"an earlier round without a result",
+         {{{{"p1", "p4", Result::kHost, false}, {"p2", "p3", Result::kNone, false}}, "'p1.csv'"},
+          {{{"p1", "p3", Result::kHost, false}}, "'p2.csv'"}},
+         "p2 vs. p3 of 'p1.csv' has no result, and the playoff rounds after it need the winner",
+         {}},
+        {"a round after the final",
+         {first,
+          {{{"p1", "p3", Result::kHost, false}}, "'p2.csv'"},
+          {{{"p1", "p3", Result::kHost, false}}, "'p3.csv'"}},
+         "'p3.csv' comes after the playoffs ended",
+         {}},
+        {"the latest round without every result",
+         {{{{"p1", "p4", Result::kNone, false}, {"p2", "p3", Result::kNone, false}}, "'p1.csv'"}},
+         "",
+         {"p1 vs. p4", "p2 vs. p3"}},
+    };
+    for (const Case& c : cases) {
+        const Progress progress = Follow(bracket, Field(4), c.rounds);
+        EXPECT_EQ(progress.refusal, c.refusal) << c.name;
+        EXPECT_EQ(progress.missing, c.missing) << c.name;
+        EXPECT_FALSE(progress.next.has_value()) << c.name;
+        EXPECT_FALSE(progress.over) << c.name;
+    }
+}
+
+Standings StandingsOf(std::vector<std::pair<const char*, std::size_t>> rows,
+                      std::size_t withdrawn = 0) {
+    Standings standings;
+    for (const auto& [name, rank] : rows) {
+        Standing row;
+        row.name = name;
+        row.rank = rank;
+        row.withdrawn = withdrawn-- == 1;
+        standings.rows.push_back(row);
+    }
+    return standings;
+}
+
+// The cut: the best who have not withdrawn, seeded by the standings, able to host as the
+// roster says; a tie at the cut said; too few or too many refused.
+TEST(Playoffs, Cut) {
+    // Bea (rank 2) withdrew; Cid and Dan share rank 3, across the cut of 2.
+    const Standings standings =
+        StandingsOf({{"Ann", 1}, {"Bea", 2}, {"Cid", 3}, {"Dan", 3}, {"Eve", 5}}, 2);
+    const std::vector<RosterPlayer> roster{
+        {"Ann", true}, {"Cid", false}, {"Dan", true}, {"Eve", true}};
+    const Cut two = CutField(standings, roster, 2);
+    EXPECT_EQ(two.refusal, "");
+    ASSERT_EQ(two.entrants.size(), 2U);
+    EXPECT_EQ(two.entrants[0].name, "Ann");
+    EXPECT_EQ(two.entrants[1].name, "Cid");
+    EXPECT_FALSE(two.entrants[1].canHost);
+    EXPECT_EQ(two.notice,
+              "seeds 2 and 3 share rank 3 (Cid, Dan): the cut goes by the standings' order");
+    const Cut three = CutField(standings, roster, 3);
+    EXPECT_EQ(three.notice, "");
+    EXPECT_EQ(three.entrants.back().name, "Dan");
+    EXPECT_EQ(CutField(standings, roster, 4).notice, "");
+    EXPECT_EQ(
+        CutField(standings, roster, 5).refusal,
+        "a cut of 5 needs 5 players, and the standings have 4 players who have not withdrawn");
+    EXPECT_EQ(CutField(standings, roster, 1).refusal, "a cut takes at least 2 players");
+}
+
 }  // namespace
 }  // namespace vandrel::tourney::playoffs

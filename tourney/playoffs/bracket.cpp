@@ -74,23 +74,13 @@ void SortByPlayRound(Bracket& bracket) {
 }
 
 // Which game of winners' round j drops its loser into game g (from 0) of the losers'
-// round that takes them, of `games` games, in a bracket of 2^k places: reversed for even
-// j and with the halves swapped for odd j, so that the player who drops meets players
-// from another part of the bracket than the one they came through. A losers' round played
-// before the winners' final (playoff round 2j - 1 < k) keeps the two halves of the bracket
-// apart, each turned on its own, so that seeds 1 and 2 cannot meet before that final in
-// either bracket.
-std::size_t DropFrom(std::uint32_t j, std::uint32_t k, std::size_t g, std::size_t games) {
-    if (games >= 4 && 2 * j - 1 < k) {
-        const std::size_t half = games / 2;
-        const std::size_t base = g < half ? 0 : half;
-        return base + DropFrom(j, 2 * j, g - base, half);
-    }
-    if (games == 1) {
-        return 0;
-    }
-    return j % 2 == 0 ? games - 1 - g : (g + games / 2) % games;
-}
+// round that takes them, of `games` games: the neighbouring game, the one whose winner
+// game g's winner meets next. By induction, the players of losers' game g all come from
+// the part of the bracket that feeds winners' game g, which the dropped player never
+// played in: a losers' game repeats a pairing only in the losers' final, where the loser
+// of the winners' final meets whoever is left. Seeds 1 and 2, one in each half, meet in
+// the losers' bracket no earlier than that.
+std::size_t DropFrom(std::size_t g, std::size_t games) { return games == 1 ? 0 : g ^ 1U; }
 
 }  // namespace
 
@@ -202,8 +192,7 @@ Bracket BuildBracket(std::size_t field, const Options& options) {
             const std::size_t games = bracket.size >> j;
             const std::uint32_t before = last;
             last = builder.AddRound(Part::kLosers, 2 * j - 2, games, 2 * j - 1, [&](std::size_t g) {
-                const auto dropped =
-                    static_cast<std::uint32_t>(winners[j] + DropFrom(j, k, g, games));
+                const auto dropped = static_cast<std::uint32_t>(winners[j] + DropFrom(g, games));
                 return std::pair{WinnerOf(static_cast<std::uint32_t>(before + g)),
                                  LoserOf(dropped)};
             });

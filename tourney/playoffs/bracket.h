@@ -90,12 +90,12 @@ std::vector<std::uint32_t> SeedOrder(std::size_t size);
 // 1..k; the losers' rounds L1..L(2k-2) in playoff rounds 2..2k-1: L1 pairs the losers of
 // W1 game by game, each even round L(2j-2) takes the losers of Wj against the winners of
 // the round before, and each odd round after L1 pairs winners of the round before. The
-// losers of Wj drop in reversed for even j and with the halves swapped for odd j, so that
-// a player who drops meets a player from another part of the bracket, not one they beat
-// or lost to on the way (before the winners' final, within each half of the bracket, so
-// that seeds 1 and 2 cannot meet earlier in the losers' bracket either); then the grand final in
-// round 2k and its reset in round 2k+1. With two players (k = 1) there is no losers' bracket: the
-// loser of the one winners' game meets the winner again in the grand final.
+// loser of Wj game g drops in beside the survivors of the part of the bracket that fed
+// Wj game g ^ 1 (the game its winner meets next), where they never played, so that the
+// losers' bracket repeats a pairing only in its final, and seeds 1 and 2 can meet there no
+// earlier than in the winners' final. Then the grand final in round 2k and its reset in
+// round 2k+1. With two players (k = 1) there is no losers' bracket: the loser of the one
+// winners' game meets the winner again in the grand final.
 Bracket BuildBracket(std::size_t field, const Options& options);
 
 }  // namespace vandrel::tourney::playoffs
