@@ -23,7 +23,10 @@ using SeedPair = std::pair<Seed, Seed>;  // the better seed first
 std::vector<Entrant> Field(std::size_t size) {
     std::vector<Entrant> entrants;
     for (std::size_t s = 1; s <= size; ++s) {
-        entrants.push_back({"p" + std::to_string(s), true, false});
+        Entrant entrant;
+        entrant.name = "p";
+        entrant.name += std::to_string(s);  // not "p" + ...: GCC 12 warns of it (-Wrestrict)
+        entrants.push_back(entrant);
     }
     return entrants;
 }
