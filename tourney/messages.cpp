@@ -183,6 +183,17 @@ std::string PlayoffResultsMissing(std::string_view place, const std::vector<std:
            " none: " + FewOf(pairs);
 }
 
+std::string PlayoffsDisagree(std::string_view kept, std::string_view asked) {
+    return "the rounds' playoffs are " + std::string(kept) + ", not " + std::string(asked) +
+           ": the playoffs keep the setup of their first round";
+}
+
+std::string FreeRoundInPlayoffs(std::string_view place, std::string_view player) {
+    return std::string(place) + " gives " + std::string(player) +
+           " a free round: a playoff round has none (the bracket's byes go through without a "
+           "game)";
+}
+
 std::string AfterPlayoffs(std::string_view place) {
     return std::string(place) + " comes after the playoffs ended";
 }

@@ -152,6 +152,10 @@ std::string PlayoffResultMissing(std::string_view place, std::string_view pair);
 std::string PlayoffResultsMissing(std::string_view place, const std::vector<std::string>& pairs);
 // A playoff round after the champion was known.
 std::string AfterPlayoffs(std::string_view place);
+// The playoffs the rounds keep and those asked for, each as "a cut of 8, single elimination".
+std::string PlayoffsDisagree(std::string_view kept, std::string_view asked);
+// A free round in a playoff round, which has byes in its bracket instead.
+std::string FreeRoundInPlayoffs(std::string_view place, std::string_view player);
 // The next playoff round asked for once the champion is known.
 std::string PlayoffsOver(std::string_view champion);
 

@@ -14,6 +14,7 @@
 #include "playoffs/bracket.h"
 #include "playoffs/cut.h"
 #include "playoffs/follow.h"
+#include "playoffs/playoffs.h"
 
 namespace vandrel::tourney::playoffs {
 namespace {
@@ -475,6 +476,119 @@ TEST(Playoffs, Cut) {
         CutField(standings, roster, 5).refusal,
         "a cut of 5 needs 5 players, and the standings have 4 players who have not withdrawn");
     EXPECT_EQ(CutField(standings, roster, 1).refusal, "a cut takes at least 2 players");
+}
+
+struct Written {
+    const char* host;
+    const char* guest;  // "" for a free round
+    Result result;
+};
+
+void AddRound(History& history, const std::vector<Written>& records, const char* place,
+              bool playoff = false) {
+    EarlierRound round;
+    round.place = place;
+    round.playoff = playoff;
+    for (const Written& record : records) {
+        const Reading reading{history.names.Add(record.host), history.names.Add(record.guest),
+                              false, record.result};
+        round.AddRecord(std::span(&reading, 1));
+    }
+    history.rounds.push_back(std::move(round));
+}
+
+// Six players, two Swiss rounds: Ann 2 (Buchholz 1), Eve 2 (0), Cid 1 (3), Dan 1 (1),
+// Bea 0 (4), Fay 0 (3).
+History SwissRounds() {
+    History history;
+    AddRound(history,
+             {{"Ann", "Bea", Result::kHost},
+              {"Cid", "Dan", Result::kHost},
+              {"Eve", "Fay", Result::kHost}},
+             "'r1.csv'");
+    AddRound(history,
+             {{"Ann", "Cid", Result::kHost},
+              {"Eve", "Bea", Result::kHost},
+              {"Dan", "Fay", Result::kHost}},
+             "'r2.csv'");
+    return history;
+}
+
+std::vector<std::string> Names(const Standings& standings) {
+    std::vector<std::string> names;
+    for (std::size_t r = 0; r < standings.rows.size(); ++r) {
+        const Standing& row = standings.rows[r];
+        names.push_back(std::to_string(row.rank) + " " + row.name +
+                        (standings.reached.empty() ? "" : " " + standings.reached[r]));
+    }
+    return names;
+}
+
+// From the Swiss rounds to the champion, the playoff rounds told apart from the Swiss
+// ones, marked or not; a player who withdraws after the cut loses by walkover.
+TEST(TourneyPlayoffs, FromTheSwissRoundsToTheChampion) {
+    const playoffs::Setup cutToFour{4, {}};
+    const std::vector<std::string> roster{"Ann", "Bea", "Cid*", "Dan", "Eve", "Fay"};
+    History history = SwissRounds();
+    TourneyPlayoffs playoffs = FollowPlayoffs(history, roster, PointScheme{}, cutToFour);
+    ASSERT_EQ(playoffs.refusal, "");
+    EXPECT_EQ(playoffs.swissRounds, 2U);
+    ASSERT_TRUE(playoffs.progress.next.has_value());
+    std::vector<std::string> pairs;
+    for (const Game& game : playoffs.progress.next->games) {
+        pairs.push_back(playoffs.entrants[game.host - 1].name + "-" +
+                        playoffs.entrants[game.guest - 1].name);
+    }
+    EXPECT_EQ(pairs, (std::vector<std::string>{"Ann-Dan", "Eve-Cid"}));
+
+    // The first playoff round as csv, which carries no mark: its pairs are the bracket's.
+    AddRound(history, {{"Ann", "Dan", Result::kHost}, {"Eve", "Cid", Result::kGuest}}, "'p1.csv'");
+    playoffs = FollowPlayoffs(history, roster, PointScheme{}, cutToFour);
+    ASSERT_EQ(playoffs.refusal, "");
+    EXPECT_EQ(playoffs.swissRounds, 2U);
+    ASSERT_TRUE(playoffs.progress.next.has_value());
+    ASSERT_EQ(playoffs.progress.next->games.size(), 1U);
+    // Cid cannot host: Ann hosts the final as the better seed anyway.
+    EXPECT_EQ(playoffs.progress.next->games[0].host, 1U);
+    EXPECT_EQ(playoffs.progress.next->games[0].guest, 3U);
+
+    // Ann leaves before the final: she loses it by walkover, and is still seed 1.
+    const std::vector<std::string> withoutAnn{"Bea", "Cid*", "Dan", "Eve", "Fay"};
+    playoffs = FollowPlayoffs(history, withoutAnn, PointScheme{}, cutToFour);
+    ASSERT_EQ(playoffs.refusal, "");
+    ASSERT_TRUE(playoffs.progress.next.has_value());
+    EXPECT_TRUE(playoffs.progress.next->games[0].walkover);
+    EXPECT_EQ(playoffs.progress.next->games[0].result, Result::kGuest);
+
+    AddRound(history, {{"Ann", "Cid", Result::kGuest}}, "'p2.json'", true);
+    playoffs = FollowPlayoffs(history, roster, PointScheme{}, cutToFour);
+    ASSERT_EQ(playoffs.refusal, "");
+    EXPECT_TRUE(playoffs.progress.over);
+    const Standings swiss = SwissStandings(history, playoffs.swissRounds, roster, PointScheme{});
+    EXPECT_EQ(Names(swiss),
+              (std::vector<std::string>{"1 Ann", "2 Eve", "3 Cid", "4 Dan", "5 Bea", "6 Fay"}));
+    EXPECT_EQ(Names(FinalStandings(playoffs, swiss)),
+              (std::vector<std::string>{"1 Cid champion", "2 Ann final", "3 Eve semifinal",
+                                        "3 Dan semifinal", "5 Bea ", "6 Fay "}));
+}
+
+TEST(TourneyPlayoffs, RefusesACutBeforeTheSwissResults) {
+    History history = SwissRounds();
+    history.rounds[1].readings[2].result = Result::kNone;
+    const TourneyPlayoffs playoffs = FollowPlayoffs(history, std::nullopt, PointScheme{}, {4, {}});
+    EXPECT_EQ(playoffs.refusal,
+              "the cut needs the result of every pair of the Swiss rounds, 'r2.csv': 1 pair has "
+              "none: Dan vs. Fay");
+    EXPECT_FALSE(playoffs.contradicted);
+
+    history = SwissRounds();
+    history.playoffs = playoffs::Setup{4, {}};
+    EXPECT_EQ(ResolveSetup(history, std::nullopt).setup, history.playoffs);
+    EXPECT_EQ(ResolveSetup(history, playoffs::Setup{4, {}}).refusal, "");
+    EXPECT_EQ(
+        ResolveSetup(history, playoffs::Setup{8, {Elimination::kDouble, false, false}}).refusal,
+        "the rounds' playoffs are a cut of 4, single elimination, not a cut of 8, double "
+        "elimination: the playoffs keep the setup of their first round");
 }
 
 }  // namespace

@@ -26,6 +26,14 @@ struct Options {
     friend bool operator==(const Options&, const Options&) = default;
 };
 
+// The playoffs a tourney chose: the cut (the players who go on) and the bracket's options.
+struct Setup {
+    std::size_t cut = 0;
+    Options options;
+
+    friend bool operator==(const Setup&, const Setup&) = default;
+};
+
 // The part of the bracket a game belongs to.
 enum class Part : std::uint8_t {
     kWinners,     // single elimination has no other part but kThirdPlace
