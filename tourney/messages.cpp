@@ -194,6 +194,11 @@ std::string FreeRoundInPlayoffs(std::string_view place, std::string_view player)
            "game)";
 }
 
+std::string Byes(const std::vector<std::string>& players) {
+    return Count(players.size(), "player goes", "players go") +
+           " through this round without a game: " + FewOf(players);
+}
+
 std::string AfterPlayoffs(std::string_view place) {
     return std::string(place) + " comes after the playoffs ended";
 }

@@ -156,6 +156,8 @@ std::string AfterPlayoffs(std::string_view place);
 std::string PlayoffsDisagree(std::string_view kept, std::string_view asked);
 // A free round in a playoff round, which has byes in its bracket instead.
 std::string FreeRoundInPlayoffs(std::string_view place, std::string_view player);
+// The players who go through a game of the round drawn without playing it.
+std::string Byes(const std::vector<std::string>& players);
 // The next playoff round asked for once the champion is known.
 std::string PlayoffsOver(std::string_view champion);
 
