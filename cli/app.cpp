@@ -395,18 +395,19 @@ int PlayoffStandings(const tourney::History& history,
                      const std::optional<std::vector<std::string>>& roster,
                      const tourney::PointScheme& points, const playoffs::Setup& setup,
                      const Streams& streams, tourney::Standings& standings) {
-    playoffs::TourneyPlayoffs followed;
-    if (const int status =
-            FollowTourneyPlayoffs(history, roster, points, setup, streams, followed);
-        status != kExitSuccess) {
-        return status;
+    const auto entries =
+        roster ? std::optional<std::span<const std::string>>(*roster) : std::nullopt;
+    const playoffs::TourneyPlayoffs followed =
+        playoffs::FollowPlayoffs(history, entries, points, setup);
+    standings = playoffs::SwissStandings(history, followed.swissRounds, entries, points);
+    if (followed.swissRounds == history.rounds.size()) {
+        return kExitSuccess;  // no playoff round yet: nothing to cut
     }
-    standings = playoffs::SwissStandings(
-        history, followed.swissRounds,
-        roster ? std::optional<std::span<const std::string>>(*roster) : std::nullopt, points);
-    if (followed.swissRounds < history.rounds.size()) {
-        standings = playoffs::FinalStandings(followed, standings);
+    if (!followed.refusal.empty()) {
+        SayRendered(streams.err, followed.refusal);
+        return followed.contradicted ? kExitTrouble : kExitRefused;
     }
+    standings = playoffs::FinalStandings(followed, standings);
     return kExitSuccess;
 }
 
