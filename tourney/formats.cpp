@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "io/json_writer.h"
+#include "io/playoff_setup.h"
 #include "io/tourney_file.h"
 
 namespace vandrel::tourney {
@@ -340,14 +341,6 @@ void WriteRound(Format format, const Pairings& round, std::string_view lineBreak
             WriteJson(round, lineBreak, out);
             break;
     }
-}
-
-std::string PlayoffsObject(const playoffs::Setup& setup) {
-    const bool single = setup.options.elimination == playoffs::Elimination::kSingle;
-    return "{\"cut\": " + std::to_string(setup.cut) + ", \"elimination\": \"" +
-           std::string(single ? "single" : "double") +
-           "\", \"third_place\": " + std::string(Bool(setup.options.thirdPlace)) +
-           ", \"single_grand_final\": " + std::string(Bool(setup.options.singleGrandFinal)) + "}";
 }
 
 void WritePlayoffRound(Format format, const PlayoffRound& round, std::string_view lineBreak,

@@ -76,7 +76,8 @@ struct PlayoffRound {
 // Writes a playoff round:
 // - text: the pairing lines of its games, as WriteRound's;
 // - csv: as WriteRound's, a walkover with its result;
-// - json: {"stage": "playoff", "playoffs": PlayoffsObject, "round": the playoff round,
+// - json: {"stage": "playoff", "playoffs": the setup (io/playoff_setup.h), "round": the playoff
+// round,
 //   "pairs": [{"host", "guest", "needs_host", "bracket": the position ("W1-1", "L2-3",
 //   "GF", "GF2", "3P"), "seeds": [host's, guest's], "result" when the game has one,
 //   "walkover": true for a walkover}...], "byes": [the names that go through a game of
@@ -84,8 +85,5 @@ struct PlayoffRound {
 // Text and csv do not write the byes: the bracket gives them again when read back.
 void WritePlayoffRound(Format format, const PlayoffRound& round, std::string_view lineBreak,
                        ByteSink& out);
-// {"cut": 8, "elimination": "single", "third_place": false, "single_grand_final": false}:
-// the playoffs' setup as a playoff round and the tourney file keep it.
-std::string PlayoffsObject(const playoffs::Setup& setup);
 
 }  // namespace vandrel::tourney

@@ -83,7 +83,8 @@ struct EarlierRound {
     std::optional<std::uint32_t> seed;  // the seed a json round gives; text and csv give none
     // Where the round was read, for messages: "'r1.json'", "round 3 of 't.json'".
     std::string place;
-    bool playoff = false;  // a json round says it is a playoff round
+    bool playoff = false;                  // a json round says it is a playoff round
+    std::optional<playoffs::Setup> setup;  // the playoffs' setup a json playoff round keeps
 
     [[nodiscard]] RecordList Records() const { return RecordList(readings); }
     // Adds a record that reads as `readings` (one at least).

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "formats.h"
+#include "history.h"
 #include "playoffs/bracket.h"
 #include "playoffs/cut.h"
 #include "playoffs/follow.h"
@@ -589,6 +591,81 @@ TEST(TourneyPlayoffs, RefusesACutBeforeTheSwissResults) {
         ResolveSetup(history, playoffs::Setup{8, {Elimination::kDouble, false, false}}).refusal,
         "the rounds' playoffs are a cut of 4, single elimination, not a cut of 8, double "
         "elimination: the playoffs keep the setup of their first round");
+}
+
+// A playoff round as written, in each format, read back: the same games and results, and in
+// json the mark, the setup and the walkovers; the bracket follows it as it followed the round.
+TEST(TourneyPlayoffs, PlayoffRoundsReadBackAsWritten) {
+    const playoffs::Setup setup{5, {Elimination::kDouble, false, true}};
+    std::vector<Entrant> entrants = Field(5);
+    entrants[0].name = "Ann \"the first\", of \xE2\x80\xA8 two";
+    entrants[4].withdrawn = true;  // 4 - 5: a walkover
+    entrants[3].canHost = false;
+    entrants[4].canHost = false;
+    const Bracket bracket = BuildBracket(5, setup.options);
+    const Progress first = Follow(bracket, entrants, {});
+    ASSERT_TRUE(first.next.has_value());
+    const PlayoffRound round{setup, entrants, *first.next};
+    for (const Format format : {Format::kText, Format::kCsv, Format::kJson}) {
+        StringSink written;
+        WritePlayoffRound(format, round, "\n", written);
+        History history;
+        ASSERT_EQ(ReadRounds(written.text, history, "'p1'"), "") << written.text;
+        ASSERT_EQ(history.rounds.size(), 1U);
+        const EarlierRound& read = history.rounds[0];
+        const bool json = format == Format::kJson;
+        EXPECT_EQ(read.playoff, json);
+        EXPECT_EQ(history.playoffs, json ? std::optional(setup) : std::nullopt);
+        ASSERT_EQ(read.Records().size(), 1U) << written.text;
+        // A text line may read more ways: "p4 vs. p5 (need a host)" reads as a guest named
+        // "p5 (need a host)" too.
+        const Reading& game = read.readings.back();
+        EXPECT_EQ(history.names[game.host], "p4");
+        EXPECT_EQ(history.names[game.guest], "p5");
+        EXPECT_TRUE(game.needsHost);
+        EXPECT_EQ(game.result, format == Format::kText ? Result::kNone : Result::kHost);
+        EXPECT_EQ(game.walkover, json);
+    }
+    StringSink json;
+    WritePlayoffRound(Format::kJson, round, "\n", json);
+    EXPECT_EQ(
+        json.text,
+        "{\n"
+        "  \"stage\": \"playoff\",\n"
+        "  \"playoffs\": {\"cut\": 5, \"elimination\": \"double\", \"third_place\": false, "
+        "\"single_grand_final\": true},\n"
+        "  \"round\": 1,\n"
+        "  \"pairs\": [\n"
+        "    {\"host\": \"p4\", \"guest\": \"p5\", \"needs_host\": true, \"bracket\": \"W1-2\", "
+        "\"seeds\": [4, 5], \"result\": \"host\", \"walkover\": true}\n"
+        "  ],\n"
+        "  \"byes\": [\"Ann \\\"the first\\\", of \\u2028 two\", \"p2\", \"p3\"],\n"
+        "  \"free_round\": null\n"
+        "}\n");
+
+    // A file that keeps other playoffs than the rounds before it is refused.
+    History history;
+    ASSERT_EQ(ReadRounds(json.text, history, "'p1.json'"), "");
+    std::string other = json.text;
+    other.replace(other.find("\"cut\": 5"), 8, "\"cut\": 6");
+    EXPECT_EQ(ReadRounds(other, history, "'p2.json'"),
+              "its playoffs ({\"cut\": 6, \"elimination\": \"double\", \"third_place\": false, "
+              "\"single_grand_final\": true}) are not those of the rounds read before it "
+              "({\"cut\": 5, \"elimination\": \"double\", \"third_place\": false, "
+              "\"single_grand_final\": true})");
+    for (
+        const char* wrong :
+        {R"("stage": "final")", R"("stage": "playoff", "playoffs": {"cut": 1})",
+         R"("stage": "playoff", "playoffs": {"cut": 4, "elimination": "double", "third_place": true})",
+         R"("stage": "playoff", "playoffs": {"cut": 4, "elimination": "triple"})",
+         R"("stage": "playoff", "pairs": [{"host": "A", "guest": "B", "walkover": 1}])"}) {
+        History fresh;
+        const std::string text =
+            std::string("{") + wrong +
+            (std::string_view(wrong).find("pairs") == std::string_view::npos ? R"(, "pairs": []})"
+                                                                             : "}");
+        EXPECT_NE(ReadRounds(text, fresh), "") << text;
+    }
 }
 
 }  // namespace

@@ -36,20 +36,31 @@ std::string SetupWords(const Setup& setup) {
     return words;
 }
 
-// The games of a playoff round as read: each record's one reading (a text line that reads
-// several ways is taken as its first), a free round refused.
-bool ReadGames(const History& history, const EarlierRound& round, PlayedRound& played,
-               std::string& refusal) {
+// The games of a playoff round as read: each record's one reading, or of a text line that
+// reads several ways the one whose players are both among `entrants` (else the first); a
+// free round refused.
+bool ReadGames(const History& history, const EarlierRound& round, std::span<const Entrant> entrants,
+               PlayedRound& played, std::string& refusal) {
+    const auto entrant = [&](NameRef name) {
+        return std::any_of(entrants.begin(), entrants.end(),
+                           [&](const Entrant& e) { return e.name == history.names[name]; });
+    };
     played.place = round.place;
     for (const Record record : round.Records()) {
-        const Reading& reading = record.front();
-        if (reading.guest == kNoName) {
-            refusal = messages::FreeRoundInPlayoffs(round.place, history.names[reading.host]);
+        const Reading* reading = &record.front();
+        for (const Reading& other : record) {
+            if (record.size() > 1 && entrant(other.host) && entrant(other.guest)) {
+                reading = &other;
+                break;
+            }
+        }
+        if (reading->guest == kNoName) {
+            refusal = messages::FreeRoundInPlayoffs(round.place, history.names[reading->host]);
             return false;
         }
-        played.games.push_back({std::string(history.names[reading.host]),
-                                std::string(history.names[reading.guest]), reading.result,
-                                reading.walkover});
+        played.games.push_back({std::string(history.names[reading->host]),
+                                std::string(history.names[reading->guest]), reading->result,
+                                reading->walkover});
     }
     return true;
 }
@@ -122,7 +133,7 @@ bool IsFirstPlayoffRound(const History& history, const EarlierRound& round,
     }
     PlayedRound played;
     std::string refusal;
-    if (!ReadGames(history, round, played, refusal)) {
+    if (!ReadGames(history, round, made.cut.entrants, played, refusal)) {
         return false;
     }
     const PlayedRound only[] = {played};
@@ -197,7 +208,7 @@ TourneyPlayoffs FollowPlayoffs(const History& history,
     std::vector<PlayedRound> rounds;
     for (std::size_t r = playoffs.swissRounds; r < history.rounds.size(); ++r) {
         PlayedRound played;
-        if (!ReadGames(history, history.rounds[r], played, playoffs.refusal)) {
+        if (!ReadGames(history, history.rounds[r], playoffs.entrants, played, playoffs.refusal)) {
             playoffs.contradicted = true;
             return playoffs;
         }
