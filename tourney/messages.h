@@ -141,11 +141,6 @@ std::string CutTie(std::size_t cut, std::size_t rank, const std::vector<std::str
 // The cut before every pair of the Swiss rounds has a result: the pairs of the first round
 // that lacks results.
 std::string CutResultsMissing(std::string_view place, const std::vector<std::string>& pairs);
-inline constexpr std::string_view kThirdPlaceNeedsSingle =
-    "a third-place game is for single elimination (in double elimination the losers' final "
-    "decides third place)";
-inline constexpr std::string_view kSingleGrandFinalNeedsDouble =
-    "a single grand final is for double elimination";
 std::string NotInBracket(std::string_view place, std::string_view pair, std::size_t round);
 std::string MissingFromBracket(std::string_view place, std::string_view pair, std::size_t round);
 std::string PlayoffDraw(std::string_view place, std::string_view pair);
