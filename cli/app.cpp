@@ -272,7 +272,8 @@ std::optional<playoffs::Setup> AskedSetup(const Options& options) {
 }
 
 // The playoffs in use: those the rounds keep, or those the options ask for; `status` says
-// when the two disagree.
+// when the two disagree. Without --cut, the bracket's options are checked against the
+// rounds' playoffs; without those either, only their defaults may be given.
 struct PlayoffsInUse {
     std::optional<playoffs::Setup> setup;
     ExitStatus status = kExitSuccess;
@@ -280,7 +281,21 @@ struct PlayoffsInUse {
 
 PlayoffsInUse SetupInUse(const Options& options, const tourney::History& history,
                          const Streams& streams) {
-    const playoffs::SetupInUse resolved = playoffs::ResolveSetup(history, AskedSetup(options));
+    std::optional<playoffs::Setup> asked = AskedSetup(options);
+    if (!asked.has_value() && history.playoffs.has_value()) {
+        asked = history.playoffs;
+        asked->options.elimination = options.elimination.value_or(asked->options.elimination);
+        asked->options.thirdPlace = asked->options.thirdPlace || options.thirdPlace;
+        asked->options.singleGrandFinal =
+            asked->options.singleGrandFinal || options.singleGrandFinal;
+    } else if (!asked.has_value() &&
+               (options.elimination.value_or(playoffs::Elimination::kSingle) !=
+                    playoffs::Elimination::kSingle ||
+                options.thirdPlace || options.singleGrandFinal)) {
+        SayRendered(streams.err, tourney::messages::command_line::kPlayoffOptionsNeedCut);
+        return {std::nullopt, kExitTrouble};
+    }
+    const playoffs::SetupInUse resolved = playoffs::ResolveSetup(history, asked);
     if (!resolved.refusal.empty()) {
         SayRendered(streams.err, resolved.refusal);
         return {std::nullopt, kExitTrouble};
@@ -292,9 +307,9 @@ PlayoffsInUse SetupInUse(const Options& options, const tourney::History& history
 // be, said: rounds that contradict the bracket are a file to mend (as an --avoid file that
 // is no round), a cut that cannot be made an input refused.
 ExitStatus FollowTourneyPlayoffs(const tourney::History& history,
-                          const std::optional<std::vector<std::string>>& roster,
-                          const tourney::PointScheme& points, const playoffs::Setup& setup,
-                          const Streams& streams, playoffs::TourneyPlayoffs& followed) {
+                                 const std::optional<std::vector<std::string>>& roster,
+                                 const tourney::PointScheme& points, const playoffs::Setup& setup,
+                                 const Streams& streams, playoffs::TourneyPlayoffs& followed) {
     followed = playoffs::FollowPlayoffs(
         history, roster ? std::optional<std::span<const std::string>>(*roster) : std::nullopt,
         points, setup);
@@ -308,11 +323,12 @@ ExitStatus FollowTourneyPlayoffs(const tourney::History& history,
 
 // The next playoff round, written as a round is; refused while a game of the latest round
 // has no winner, and once the champion is known.
-ExitStatus PlayoffRound(const Options& options, const Streams& streams, const tourney::History& history,
-                 const std::vector<std::string>& roster, const playoffs::Setup& setup) {
+ExitStatus PlayoffRound(const Options& options, const Streams& streams,
+                        const tourney::History& history, const std::vector<std::string>& roster,
+                        const playoffs::Setup& setup) {
     playoffs::TourneyPlayoffs followed;
-    if (const ExitStatus status = FollowTourneyPlayoffs(history, roster, PointsInUse(options, history),
-                                                 setup, streams, followed);
+    if (const ExitStatus status = FollowTourneyPlayoffs(
+            history, roster, PointsInUse(options, history), setup, streams, followed);
         status != kExitSuccess) {
         return status;
     }
@@ -349,9 +365,9 @@ ExitStatus PlayoffRound(const Options& options, const Streams& streams, const to
 // The standings after the playoff rounds: the final places, or the Swiss standings while
 // no playoff round was played. Sets `standings` and returns success, or says why not.
 ExitStatus PlayoffStandings(const tourney::History& history,
-                     const std::optional<std::vector<std::string>>& roster,
-                     const tourney::PointScheme& points, const playoffs::Setup& setup,
-                     const Streams& streams, tourney::Standings& standings) {
+                            const std::optional<std::vector<std::string>>& roster,
+                            const tourney::PointScheme& points, const playoffs::Setup& setup,
+                            const Streams& streams, tourney::Standings& standings) {
     const auto entries =
         roster ? std::optional<std::span<const std::string>>(*roster) : std::nullopt;
     const playoffs::TourneyPlayoffs followed =
@@ -397,8 +413,8 @@ ExitStatus Standings(const Options& options, const Streams& streams) {
     }
     tourney::Standings standings;
     if (inUse.setup.has_value()) {
-        if (const ExitStatus status = PlayoffStandings(history, roster, PointsInUse(options, history),
-                                                *inUse.setup, streams, standings);
+        if (const ExitStatus status = PlayoffStandings(
+                history, roster, PointsInUse(options, history), *inUse.setup, streams, standings);
             status != kExitSuccess) {
             return status;
         }
@@ -438,8 +454,8 @@ ExitStatus Pairings(const Options& options, const Streams& streams) {
         inUse.status != kExitSuccess || inUse.setup.has_value()) {
         return inUse.status != kExitSuccess
                    ? inUse.status
-                   : PlayoffRound(options, streams, history, tourney::RosterEntries(players.text->View()),
-                                  *inUse.setup);
+                   : PlayoffRound(options, streams, history,
+                                  tourney::RosterEntries(players.text->View()), *inUse.setup);
     }
     const auto readSeed = [&] {
         return options.seed.has_value() ? *options.seed : platform::MillisecondsSinceBoot();

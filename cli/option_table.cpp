@@ -41,14 +41,10 @@ constexpr ExitCause kCutExits[] = {
     {kExitTrouble, "playoff rounds that do not follow the bracket"},
 };
 
-// What --elimination, --third-place and --single-grand-final need besides themselves.
+// What --third-place and --single-grand-final need besides themselves. That they go with
+// --cut, or with rounds that keep their playoffs, is known only once the rounds are read.
 std::string_view PlayoffOptionsCheck(const Options& options) {
     namespace say = tourney::messages::command_line;
-    const bool anyOption =
-        options.elimination.has_value() || options.thirdPlace || options.singleGrandFinal;
-    if (anyOption && !options.cut.has_value()) {
-        return say::kPlayoffOptionsNeedCut;
-    }
     const bool single = options.elimination.value_or(tourney::playoffs::Elimination::kSingle) ==
                         tourney::playoffs::Elimination::kSingle;
     if (options.thirdPlace && !single) {

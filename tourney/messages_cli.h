@@ -29,7 +29,8 @@ std::string MoreThanOneFile(std::string_view first, std::string_view second);
 inline constexpr std::string_view kStandingsNeedRounds =
     "--standings needs the earlier rounds: give them with --avoid FILE";
 inline constexpr std::string_view kPlayoffOptionsNeedCut =
-    "--elimination, --third-place and --single-grand-final go with --cut N";
+    "--elimination double, --third-place and --single-grand-final go with --cut N, or with "
+    "playoff rounds that keep them";
 inline constexpr std::string_view kThirdPlaceNeedsSingle =
     "--third-place is for single elimination: in double elimination the losers' final decides "
     "third place";

@@ -184,8 +184,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"options_without_a_cut",
                     {"--elimination", "double"},
                     2,
-                    "vandrel-cli: --elimination, --third-place and --single-grand-final go with "
-                    "--cut N\nTry 'vandrel-cli --help' for more information.\n"}),
+                    "vandrel-cli: --elimination double, --third-place and --single-grand-final "
+                    "go with --cut N, or with playoff rounds that keep them\n"},
+        RefusedCase{"an_elimination_the_rounds_do_not_keep",
+                    {"--elimination", "double", "--avoid", Round("po_p1.json", kFirstRound)},
+                    2,
+                    "vandrel-cli: the rounds' playoffs are a cut of 4, single elimination, a "
+                    "third-place game, not a cut of 4, double elimination, a third-place game: the "
+                    "playoffs keep the setup of their first round\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
