@@ -277,15 +277,21 @@ private:
             progress_.next.reset();
             progress_.over = false;
         }
+        // By score, the best first, then by seed: a place is one more than the players
+        // with a better score, who all stand before it.
         const auto scores = Scores();
         for (std::size_t s = 0; s < scores.size(); ++s) {
-            const std::size_t ahead = static_cast<std::size_t>(
-                std::count_if(scores.begin(), scores.end(),
-                              [&](const auto& other) { return other.first > scores[s].first; }));
-            progress_.places.push_back({static_cast<Seed>(s + 1), ahead + 1, scores[s].second});
+            progress_.places.push_back({static_cast<Seed>(s + 1), 0, scores[s].second});
         }
         std::stable_sort(progress_.places.begin(), progress_.places.end(),
-                         [](const Place& a, const Place& b) { return a.place < b.place; });
+                         [&](const Place& a, const Place& b) {
+                             return scores[a.seed - 1].first > scores[b.seed - 1].first;
+                         });
+        for (std::size_t k = 0; k < progress_.places.size(); ++k) {
+            const bool tied = k > 0 && scores[progress_.places[k].seed - 1].first ==
+                                           scores[progress_.places[k - 1].seed - 1].first;
+            progress_.places[k].place = tied ? progress_.places[k - 1].place : k + 1;
+        }
         return std::move(progress_);
     }
 

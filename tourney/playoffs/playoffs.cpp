@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "formats.h"
@@ -198,11 +199,13 @@ TourneyPlayoffs FollowPlayoffs(const History& history,
     playoffs.bracket = std::move(made.bracket);
     playoffs.entrants = std::move(made.cut.entrants);
     if (roster) {
-        const std::vector<RosterPlayer> players = RosterOf(*roster);
+        std::unordered_set<std::string_view> onRoster;
+        onRoster.reserve(roster->size());
+        for (const RosterPlayer& player : RosterOf(*roster)) {
+            onRoster.insert(player.name);
+        }
         for (Entrant& entrant : playoffs.entrants) {
-            entrant.withdrawn =
-                std::none_of(players.begin(), players.end(),
-                             [&](const RosterPlayer& p) { return p.name == entrant.name; });
+            entrant.withdrawn = onRoster.count(entrant.name) == 0;
         }
     }
     std::vector<PlayedRound> rounds;
