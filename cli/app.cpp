@@ -15,6 +15,8 @@
 #include "generate.h"
 #include "history.h"
 #include "input.h"
+#include "line_splitter.h"
+#include "messages.h"
 #include "options.h"
 #include "output.h"
 #include "output_file.h"
@@ -155,17 +157,53 @@ std::optional<Source> Open(const std::optional<std::string>& file, int fallback,
     return Source{fd, Quoted(*file), true};
 }
 
-// Reads the whole of `source` and closes it when it was opened here.
+// Reads the whole of `source` (as ReadAll reads it) and closes it when it was opened here.
 std::optional<Text> Read(const Source& source, const Streams& streams) {
     TextRead read = ReadAll(source.fd);
     if (source.owned) {
         platform::Close(source.fd);
+    }
+    if (read.tooLarge) {
+        Say(streams.err, "vandrel-cli: cannot read " + source.name +
+                             ": it is too large (Vandrel reads " +
+                             std::string(tourney::messages::kTextLimit) + ")\n");
+        return std::nullopt;
     }
     if (read.error != 0) {
         Say(streams.err, CannotRead(source.name, read.error));
         return std::nullopt;
     }
     return std::move(read.text);
+}
+
+// Whether the file open as `source` is the -o file; says so when it is. Writing the round
+// there would take the place of what it is made from: a tourney file's earlier rounds and
+// results, or the roster.
+bool IsTheOutput(const Source& source, const Options& options, const Streams& streams) {
+    if (!options.output.has_value() || *options.output == "-") {
+        return false;
+    }
+    const platform::FileIdentity output = platform::IdentityOfRegularFile(*options.output);
+    if (output == platform::FileIdentity{} || platform::IdentityOf(source.fd) != output) {
+        return false;
+    }
+    Say(streams.err, "vandrel-cli: -o names a file that is read too (" +
+                         Quoted(*options.output) + " and " + source.name +
+                         "): writing it would lose what it holds\n");
+    return true;
+}
+
+// Opens `file` as Open does, unless it is the -o file.
+std::optional<Source> OpenInput(const std::optional<std::string>& file, const Options& options,
+                                const Streams& streams) {
+    std::optional<Source> source = Open(file, streams.in, streams);
+    if (source && IsTheOutput(*source, options, streams)) {
+        if (source->owned) {
+            platform::Close(source->fd);
+        }
+        source.reset();
+    }
+    return source;
 }
 
 // Whether the file open as `source` was given before; says so when it was. A round read
@@ -194,7 +232,7 @@ bool GivenBefore(const Source& source,
 bool ReadEarlierRounds(const Options& options, const Streams& streams, tourney::History& history) {
     std::vector<std::pair<platform::FileIdentity, std::string>> given;
     for (const std::string& file : options.avoid) {
-        const std::optional<Source> source = Open(file, streams.in, streams);
+        const std::optional<Source> source = OpenInput(file, options, streams);
         if (source && GivenBefore(*source, given, streams)) {
             if (source->owned) {
                 platform::Close(source->fd);
@@ -215,27 +253,50 @@ bool ReadEarlierRounds(const Options& options, const Streams& streams, tourney::
     return true;
 }
 
-// The players must be strict UTF-8 without NUL bytes: says which line is not, and where.
-bool CheckPlayersText(std::string_view text, const std::string& source, const Streams& streams) {
-    const tourney::Utf8Check check = tourney::CheckUtf8(text);
-    if (check.Ok()) {
-        return true;
-    }
-    const std::string_view before = text.substr(0, check.offset);
+// Where the byte at `offset` of a roster's `text` is, for a message: "line 2 of 'r.txt'"
+// (lines as the roster's lines are cut) and the byte in that line, from 1.
+struct RosterPlace {
+    std::string line;
+    std::size_t byte = 0;
+};
+
+RosterPlace PlaceIn(std::string_view text, std::size_t offset, const std::string& source) {
+    const std::string_view before = text.substr(0, offset);
     const std::size_t lineStart = before.rfind('\n') == std::string_view::npos
                                       ? (before.starts_with(kBom) ? kBom.size() : 0)
                                       : before.rfind('\n') + 1;
     const std::size_t line =
         static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
-    const std::string where = "vandrel-cli: line " + std::to_string(line) + " of " + source;
-    const std::string at = " at byte " + std::to_string(check.offset - lineStart + 1) + "\n";
-    if (check.fault == tourney::Utf8Fault::kNul) {
-        Say(streams.err, where + " holds a NUL byte" + at);
-    } else {
-        Say(streams.err, where + " is not valid UTF-8: " +
-                             std::string(tourney::DescribeUtf8Fault(check.fault)) + at);
+    return {"line " + std::to_string(line) + " of " + source, offset - lineStart + 1};
+}
+
+// The players must be strict UTF-8 without NUL bytes: says which line is not, and where.
+bool CheckPlayersText(std::string_view text, const std::string& source, const Streams& streams) {
+    const tourney::Utf8Check check = tourney::CheckUtf8(text);
+    if (!check.Ok()) {
+        const RosterPlace place = PlaceIn(text, check.offset, source);
+        const std::string at = " at byte " + std::to_string(place.byte) + "\n";
+        if (check.fault == tourney::Utf8Fault::kNul) {
+            Say(streams.err, "vandrel-cli: " + place.line + " holds a NUL byte" + at);
+        } else {
+            Say(streams.err, "vandrel-cli: " + place.line + " is not valid UTF-8: " +
+                                 std::string(tourney::DescribeUtf8Fault(check.fault)) + at);
+        }
+        return false;
     }
-    return false;
+    return true;
+}
+
+// Why a roster of fewer than two names is refused, when a CR alone is what made it one
+// line: a file saved with line ends of CR alone. "" when no CR ends no line.
+std::string CrAloneCause(std::string_view text, const std::string& source) {
+    const std::size_t cr = tourney::FindLoneCr(text);
+    if (cr == std::string_view::npos) {
+        return {};
+    }
+    const RosterPlace place = PlaceIn(text, cr, source);
+    return place.line + " at byte " + std::to_string(place.byte) + ": " +
+           std::string(tourney::messages::kLoneCr);
 }
 
 // Writes what `write` writes to standard output, or to options.output as output_file.h
@@ -277,20 +338,29 @@ bool BothReadStandardInput(const Options& options, const Streams& streams) {
     return false;
 }
 
+// The players' text, and where it was read for messages.
+struct Players {
+    Text text;
+    std::string source;
+};
+
 // The players' text from FILE or standard input; `exit` says why there is none.
-std::optional<Text> ReadPlayers(const Options& options, const Streams& streams, int& exit) {
-    const std::optional<Source> source = Open(options.file, streams.in, streams);
+std::optional<Players> ReadPlayers(const Options& options, const Streams& streams, int& exit) {
+    const std::optional<Source> source = OpenInput(options.file, options, streams);
     if (source && !source->owned && platform::IsTerminal(source->fd)) {
         Say(streams.err, "vandrel-cli: reading players from the keyboard; end with " +
                              std::string(platform::EndOfInputKeys()) + "\n");
     }
     std::optional<Text> text = source ? Read(*source, streams) : std::nullopt;
     exit = kExitTrouble;
-    if (text && !CheckPlayersText(text->View(), source->name, streams)) {
-        exit = kExitRefused;
-        text.reset();
+    if (!text) {
+        return std::nullopt;
     }
-    return text;
+    if (!CheckPlayersText(text->View(), source->name, streams)) {
+        exit = kExitRefused;
+        return std::nullopt;
+    }
+    return Players{std::move(*text), source->name};
 }
 
 // --points, else the tourney file's, else the usual.
@@ -310,11 +380,11 @@ int Standings(const Options& options, const Streams& streams) {
     std::optional<std::vector<std::string>> roster;
     if (options.file.has_value()) {
         int exit = kExitSuccess;
-        const std::optional<Text> text = ReadPlayers(options, streams, exit);
-        if (!text) {
+        const std::optional<Players> players = ReadPlayers(options, streams, exit);
+        if (!players) {
             return exit;
         }
-        roster = tourney::RosterEntries(text->View());
+        roster = tourney::RosterEntries(players->text.View());
     }
     const tourney::Standings standings = tourney::ComputeStandings(
         history, roster ? std::optional<std::span<const std::string>>(*roster) : std::nullopt,
@@ -340,18 +410,24 @@ int Pairings(const Options& options, const Streams& streams) {
         return kExitTrouble;
     }
     int exit = kExitSuccess;
-    std::optional<Text> text = ReadPlayers(options, streams, exit);
-    if (!text) {
+    std::optional<Players> players = ReadPlayers(options, streams, exit);
+    if (!players) {
         return exit;
     }
     const auto readSeed = [&] {
         return options.seed.has_value() ? *options.seed : platform::MillisecondsSinceBoot();
     };
+    // Found before Generate, which gives the text's pages back as it takes the names.
+    const std::string crAlone = CrAloneCause(players->text.View(), players->source);
     const tourney::Generated generated = tourney::Generate(
-        DroppingLines(text->View()), readSeed,
+        DroppingLines(players->text.View()), readSeed,
         {&history, options.allowRepeats, options.allowNeedHost,
          options.pairBy.value_or(tourney::PairBy::kRandom), PointsInUse(options, history)});
-    text.reset();  // intake holds copies of the names
+    players.reset();  // intake holds copies of the names
+    if (generated.refusal == tourney::Refusal::kTooFewNames && !crAlone.empty()) {
+        SayRendered(streams.err, crAlone);
+        return kExitRefused;
+    }
     SayRendered(streams.err, generated.warning.empty() ? "" : "warning: " + generated.warning);
     for (std::size_t at = 0; at < generated.notice.size();) {
         const std::size_t end = std::min(generated.notice.find('\n', at), generated.notice.size());

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "platform.h"
+#include "temporary_name.h"
 
 namespace vandrel::cli::platform {
 namespace {
@@ -148,6 +149,24 @@ FileIdentity IdentityOf(int fd) {
             (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
+FileIdentity IdentityOfRegularFile(const std::string& path) {
+    const HANDLE file =
+        ::CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return {};
+    }
+    FileIdentity identity;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileType(file) == FILE_TYPE_DISK && ::GetFileInformationByHandle(file, &info) != 0 &&
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        identity = {info.dwVolumeSerialNumber,
+                    (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    }
+    ::CloseHandle(file);
+    return identity;
+}
+
 // Windows reads the file: the command line's speed is measured on Linux.
 const char* MapForReading(int /*fd*/, std::size_t /*size*/) { return nullptr; }
 
@@ -216,11 +235,12 @@ int OpenForWriting(const std::string& path, bool existing) {
 int Truncate(int fd) { return ::_chsize_s(fd, 0); }
 
 TemporaryFile CreateTemporaryBeside(const std::string& path, bool /*forNewFile*/) {
-    const std::wstring prefix = DirectoryPrefixOf(Wide(path)) + L".vandrel-" +
-                                std::to_wstring(::GetCurrentProcessId()) + L"-";
+    const std::wstring directory = DirectoryPrefixOf(Wide(path));
+    RemoveStaleTemporaries(directory);
     TemporaryFile temporary;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::wstring candidate = prefix + std::to_wstring(attempt);
+        std::wstring candidate =
+            directory + Wide(TemporaryName(::GetCurrentProcessId(), attempt));
         // FILE_SHARE_DELETE lets the console control handler remove it while it is open.
         const HANDLE file =
             ::CreateFileW(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,

@@ -155,7 +155,7 @@ std::vector<std::string> PairsWithoutResult(const EarlierRound& round, const Nam
         if (std::all_of(record.begin(), record.end(),
                         [](const Reading& reading) { return reading.result == Result::kNone; })) {
             pairs.push_back(
-                PairingLine(names[record.front().host], names[record.front().guest], false));
+                messages::ShownPair(names[record.front().host], names[record.front().guest]));
         }
     }
     return pairs;
@@ -331,6 +331,9 @@ Generated RefusedForMemory(Refusal refusal, Message message) {
     return generated;
 }
 
+// The roster's message says the limit of the lists of names.
+static_assert(NameList::kMaxBytes == messages::kMostTextBytes);
+
 }  // namespace
 
 Generated Generate(const Lines& lines, const std::function<std::uint32_t()>& readSeed,
@@ -357,7 +360,7 @@ std::string NameWarning() {
         }
         if (++count <= kExamples) {
             examples += count == 1 ? ": " : ", ";
-            examples += Shown(entry) + " (" + std::string(fault) + ")";
+            examples += Shown(messages::ShownName(entry)) + " (" + std::string(fault) + ")";
         }
     }
     if (count == 0) {

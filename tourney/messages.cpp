@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "formats.h"
 #include "intake.h"
 
 namespace vandrel::tourney {
@@ -44,6 +45,25 @@ std::string FewOf(const std::vector<std::string>& items) { return FewOf(items, i
 
 namespace messages {
 
+std::string ShownName(std::string_view name) {
+    // A character starts at each byte that is not a continuation byte (10xxxxxx).
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        if ((static_cast<unsigned char>(name[at]) & 0xC0U) == 0x80U) {
+            continue;
+        }
+        if (characters == kNameCharactersShown) {
+            return std::string(name.substr(0, at)) + "\xE2\x80\xA6";  // "…"
+        }
+        ++characters;
+    }
+    return std::string(name);
+}
+
+std::string ShownPair(std::string_view host, std::string_view guest) {
+    return PairingLine(ShownName(host), ShownName(guest), false);
+}
+
 Message TooFewNames() { return {kErrorCaption, std::string(kTooFewNames)}; }
 
 Message DuplicatePlayers() {
@@ -51,7 +71,7 @@ Message DuplicatePlayers() {
     std::string text(kDuplicatePlayers);
     text += "\n\n";
     for (std::size_t i = 0; i < duplicates.Size(); ++i) {
-        text.append(duplicates[i]).append("\n");
+        text.append(ShownName(duplicates[i])).append("\n");
     }
     return {kDuplicatePlayersCaption, std::move(text)};
 }
@@ -107,7 +127,10 @@ std::string NamesOffRoster(const std::vector<std::string>& first, std::size_t co
     std::vector<std::string> quoted;
     quoted.reserve(first.size());
     for (const std::string& name : first) {
-        quoted.push_back("\"" + name + "\"");
+        // Appended, not "\"" + ShownName(name): GCC 12 warns falsely (-Wrestrict) there.
+        std::string shown = "\"";
+        shown.append(ShownName(name)).append(1, '"');
+        quoted.push_back(std::move(shown));
     }
     return Count(count, "name", "names") + " of the earlier rounds " + (count == 1 ? "is" : "are") +
            " not on the roster and " + (count == 1 ? "was" : "were") +
@@ -132,8 +155,13 @@ std::string SameAsRound(std::size_t round) {
 }
 
 std::string NotOnList(const std::vector<std::string>& names) {
+    std::vector<std::string> shown;
+    shown.reserve(std::min(names.size(), kItemsListed));
+    for (std::size_t k = 0; k < names.size() && k < kItemsListed; ++k) {
+        shown.push_back(ShownName(names[k]));
+    }
     return Count(names.size(), "name is", "names are") +
-           " not on the list of players: " + FewOf(names);
+           " not on the list of players: " + FewOf(shown, names.size());
 }
 
 std::string BreaksHostRule(const std::vector<std::string>& pairs) {

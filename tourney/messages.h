@@ -46,8 +46,12 @@ inline constexpr std::string_view kDuplicatePlayersCaption = "Duplicate players!
 
 inline constexpr std::string_view kTooFewNames =
     "It looks like you forgot to enter at least two names! Please try again.";
+// The most text Vandrel takes from one file, stream or roster, and the words every message
+// about that limit uses: offsets into a text and into the lists of names are 32 bits.
+inline constexpr std::size_t kMostTextBytes = 0xFFFFFFFF;
+inline constexpr std::string_view kTextLimit = "less than 4 GiB of text";
 inline constexpr std::string_view kRosterTooLarge =
-    "The roster is too large for Vandrel's lists of names (at most 4 GiB of text).";
+    "The roster is too large for Vandrel's lists of names (less than 4 GiB of text).";
 inline constexpr std::string_view kOutOfMemory =
     "The roster is too large for this device's memory.";
 // The heading of the duplicate players, as the program has always written it: with a
@@ -80,6 +84,21 @@ Message CannotOpenClipboard();
 Message NoMemoryForClipboard();
 Message ClipboardRefused();
 Message About();
+
+// A line of a file that ends in CR alone: a file saved with such line ends would read as
+// one line, its names or its round lost without a word.
+inline constexpr std::string_view kLoneCr =
+    "a line end of CR alone (save the file with LF or CR LF line ends)";
+
+// How many characters of a name a message shows: a name may be any length, and a message
+// of a few hundred megabytes helps nobody.
+inline constexpr std::size_t kNameCharactersShown = 60;
+// `name` as a message shows it: whole up to kNameCharactersShown characters (code points),
+// else its first kNameCharactersShown and "…". Every name that goes into a message goes
+// through this.
+std::string ShownName(std::string_view name);
+// "Ann vs. Bob", each name as ShownName shows it.
+std::string ShownPair(std::string_view host, std::string_view guest);
 
 // What a front end calls the two ways out of a refused later round: the command line's
 // options, the page's boxes.
