@@ -187,9 +187,8 @@ bool IsTheOutput(const Source& source, const Options& options, const Streams& st
     if (output == platform::FileIdentity{} || platform::IdentityOf(source.fd) != output) {
         return false;
     }
-    Say(streams.err, "vandrel-cli: -o names a file that is read too (" +
-                         Quoted(*options.output) + " and " + source.name +
-                         "): writing it would lose what it holds\n");
+    Say(streams.err, "vandrel-cli: -o names a file that is read too (" + Quoted(*options.output) +
+                         " and " + source.name + "): writing it would lose what it holds\n");
     return true;
 }
 

@@ -95,8 +95,9 @@ int Truncate(int fd);
 // ".vandrel-PID-N", readable by its owner only until CarryOverAttributes, or with the usual
 // mode for a new file when `forNewFile`. Such files of a process that is gone (one ended by
 // SIGKILL, or by a power cut) are removed from that directory first; one whose process
-// cannot be told gone, or that cannot be removed, is left. Until CommitTemporary or DiscardTemporary, SIGINT, SIGTERM and SIGHUP
-// (Windows: Ctrl+C, Ctrl+Break, closing the console) remove it before they end the program.
+// cannot be told gone, or that cannot be removed, is left. Until CommitTemporary or
+// DiscardTemporary, SIGINT, SIGTERM and SIGHUP (Windows: Ctrl+C, Ctrl+Break, closing the console)
+// remove it before they end the program.
 struct TemporaryFile {
     int fd = -1;  // -1 when it could not be made: errno says why
     std::string path;

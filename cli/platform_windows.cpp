@@ -239,8 +239,7 @@ TemporaryFile CreateTemporaryBeside(const std::string& path, bool /*forNewFile*/
     RemoveStaleTemporaries(directory);
     TemporaryFile temporary;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::wstring candidate =
-            directory + Wide(TemporaryName(::GetCurrentProcessId(), attempt));
+        std::wstring candidate = directory + Wide(TemporaryName(::GetCurrentProcessId(), attempt));
         // FILE_SHARE_DELETE lets the console control handler remove it while it is open.
         const HANDLE file =
             ::CreateFileW(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,

@@ -1,0 +1,401 @@
+// What a careless or hostile user gives the command line: nothing lost, nothing misread.
+// Each case is a directory of files, a command, and what comes of it: the exit status,
+// standard error, and every file of the directory afterwards, byte for byte.
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+
+namespace vandrel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+
+// A file of the case's directory before the command: its bytes, or, for a file too large
+// to hold in a test, that many zero bytes in a sparse file (checked by its size).
+struct Before {
+    std::string name;
+    std::string bytes;
+    std::uint64_t zeros = 0;
+};
+
+// A symbolic or hard link made beside the files.
+struct Link {
+    std::string name;
+    std::string target;
+    bool hard = false;
+};
+
+struct Careless {
+    const char* name;
+    std::vector<Before> files;
+    std::vector<Link> links;
+    // "@" in an argument, in `err` and in `changed` stands for the case's directory and '/'.
+    std::vector<std::string> arguments;
+    std::string input;      // standard input
+    std::string stdinFile;  // or the file of the directory to read standard input from
+    int exit = 0;
+    std::string err;
+    // The files that differ afterwards, or are new, with their bytes; every other file is as
+    // it was, and no other file is there.
+    std::map<std::string, std::string> changed;
+    bool posixOnly = false;  // links, standard input from a file, sparse files
+};
+
+std::string Expanded(const std::string& text, const std::string& directory) {
+    std::string expanded;
+    for (const char c : text) {
+        expanded += c == '@' ? directory + "/" : std::string(1, c);
+    }
+    return expanded;
+}
+
+void MakeFiles(const Careless& c, const std::string& directory) {
+    for (const Before& file : c.files) {
+        const std::string path = WriteFileIn(directory, file.name, file.bytes);
+        if (file.zeros > 0) {
+            fs::resize_file(path, file.zeros);
+        }
+    }
+    for (const Link& link : c.links) {
+        if (link.hard) {
+            fs::create_hard_link(directory + "/" + link.target, directory + "/" + link.name);
+        } else {
+            fs::create_symlink(link.target, directory + "/" + link.name);
+        }
+    }
+}
+
+// Every file of the directory is as the case says: changed ones as `changed` has them,
+// the others as they were, and nothing else.
+void ExpectFiles(const Careless& c, const std::string& directory) {
+    std::map<std::string, const Before*> before;
+    for (const Before& file : c.files) {
+        before[file.name] = &file;
+    }
+    std::vector<std::string> expected;
+    for (const Before& file : c.files) {
+        expected.push_back(file.name);
+    }
+    for (const Link& link : c.links) {
+        expected.push_back(link.name);
+    }
+    for (const auto& [name, bytes] : c.changed) {
+        if (before.count(name) == 0) {
+            expected.push_back(name);
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FilesIn(directory), expected);
+    for (const auto& [name, file] : before) {
+        const std::string path = directory + "/" + name;
+        if (file->zeros > 0) {
+            EXPECT_EQ(fs::file_size(path), file->zeros) << name;
+        } else if (c.changed.count(name) == 0) {
+            EXPECT_EQ(ReadFile(path), file->bytes) << name;
+        }
+    }
+    for (const auto& [name, bytes] : c.changed) {
+        EXPECT_EQ(ReadFile(directory + "/" + name), Expanded(bytes, directory)) << name;
+    }
+}
+
+class CarelessInput : public ::testing::TestWithParam<Careless> {};
+
+TEST_P(CarelessInput, IsRefusedOrReadAsMeantAndNothingIsLost) {
+    const Careless& c = GetParam();
+#ifdef _WIN32
+    if (c.posixOnly) {
+        GTEST_SKIP() << "needs links, sparse files or standard input from a file";
+    }
+#endif
+    const std::string directory = NewDirectory();
+    MakeFiles(c, directory);
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.arguments) {
+        arguments.push_back(Expanded(argument, directory));
+    }
+    CliSetup setup;
+    if (!c.stdinFile.empty()) {
+        setup.stdinPath = directory + "/" + c.stdinFile;
+    }
+    const CliOutcome o = RunCli(arguments, c.input, setup);
+    EXPECT_EQ(o.exit, c.exit);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, Expanded(c.err, directory));
+    ExpectFiles(c, directory);
+}
+
+const std::string kRoster = "Ann\nBen\nCy\nDee\n";
+const std::string kRound1 =
+    "{\n  \"seed\": 5,\n  \"roster_size\": 4,\n  \"pairs\": [\n"
+    "    {\"host\": \"Dee\", \"guest\": \"Cy\", \"needs_host\": false},\n"
+    "    {\"host\": \"Ben\", \"guest\": \"Ann\", \"needs_host\": false}\n  ],\n"
+    "  \"free_round\": null\n}\n";
+const std::string kRound1Csv =
+    "host,guest,needs_host,result\r\nDee,Cy,false,host\r\nBen,Ann,false,draw\r\n";
+
+std::string SameFile(const std::string& output, const std::string& input) {
+    return "vandrel-cli: -o names a file that is read too ('" + output + "' and " + input +
+           "): writing it would lose what it holds\n";
+}
+
+const std::string kCrAlone = "a line end of CR alone (save the file with LF or CR LF line ends)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CarelessInput,
+    ::testing::Values(
+        // -o naming an input: the round would take the place of what it is made from.
+        Careless{"output_is_the_tourney_file",
+                 {{"roster.txt", kRoster}, {"hist.json", kRound1}},
+                 {},
+                 {"--seed", "6", "--format", "json", "--avoid", "@hist.json", "-o", "@hist.json",
+                  "@roster.txt"},
+                 "",
+                 "",
+                 2,
+                 SameFile("@hist.json", "'@hist.json'"),
+                 {}},
+        Careless{"output_is_the_tourney_file_spelled_another_way",
+                 {{"roster.txt", kRoster}, {"hist.json", kRound1}},
+                 {},
+                 {"--avoid", "@hist.json", "--output=@./hist.json", "@roster.txt"},
+                 "",
+                 "",
+                 2,
+                 SameFile("@./hist.json", "'@hist.json'"),
+                 {}},
+        Careless{"output_is_the_roster",
+                 {{"in.txt", kRoster}},
+                 {},
+                 {"--seed", "1", "-o", "@in.txt", "@in.txt"},
+                 "",
+                 "",
+                 2,
+                 SameFile("@in.txt", "'@in.txt'"),
+                 {}},
+        Careless{"output_is_the_round_of_the_standings",
+                 {{"r1.csv", kRound1Csv}},
+                 {},
+                 {"--standings", "--avoid", "@r1.csv", "-o", "@r1.csv"},
+                 "",
+                 "",
+                 2,
+                 SameFile("@r1.csv", "'@r1.csv'"),
+                 {}},
+        Careless{"output_is_a_symbolic_link_to_the_roster",
+                 {{"in.txt", kRoster}},
+                 {{"link.txt", "in.txt"}},
+                 {"--seed", "1", "-o", "@link.txt", "@in.txt"},
+                 "",
+                 "",
+                 2,
+                 SameFile("@link.txt", "'@in.txt'"),
+                 {},
+                 true},
+        Careless{"output_is_a_hard_link_to_the_round",
+                 {{"in.txt", kRoster}, {"r1.json", kRound1}},
+                 {{"again.json", "r1.json", true}},
+                 {"--seed", "1", "--avoid", "@r1.json", "-o", "@again.json", "@in.txt"},
+                 "",
+                 "",
+                 2,
+                 SameFile("@again.json", "'@r1.json'"),
+                 {},
+                 true},
+        Careless{"output_is_the_file_on_standard_input",
+                 {{"in.txt", kRoster}},
+                 {},
+                 {"--seed", "1", "-o", "@in.txt"},
+                 "",
+                 "in.txt",
+                 2,
+                 SameFile("@in.txt", "standard input"),
+                 {},
+                 true},
+        // Another file is written as ever.
+        Careless{"output_beside_the_inputs",
+                 {{"in.txt", kRoster}, {"r1.json", kRound1}},
+                 {},
+                 {"--seed", "9", "--avoid", "@r1.json", "-o", "@r2.txt", "@in.txt"},
+                 "",
+                 "",
+                 0,
+                 "seed: 9\n",
+                 {{"r2.txt", "Ann vs. Dee\nCy vs. Ben\n"}}},
+        // Line ends of CR alone: the roster would read as one line.
+        Careless{"roster_of_cr_line_ends",
+                 {{"cr.txt", "Ann\rBen\rCy\rDee\r"}},
+                 {},
+                 {"--seed", "1", "-o", "@out.txt", "@cr.txt"},
+                 "",
+                 "",
+                 1,
+                 "vandrel-cli: line 1 of '@cr.txt' at byte 4: " + kCrAlone + "\n",
+                 {}},
+        Careless{"roster_of_cr_line_ends_ending_in_cr_lf",
+                 {},
+                 {},
+                 {"--seed", "1"},
+                 "\xC3\x85sa\rBen*\r\n",
+                 "",
+                 1,
+                 "vandrel-cli: line 1 of standard input at byte 5: " + kCrAlone + "\n",
+                 {}},
+        // The text limit is the one its words say: less than 4 GiB.
+        Careless{"earlier_round_of_4_GiB",
+                 {{"in.txt", kRoster}, {"big.csv", "", 4 * kGiB}},
+                 {},
+                 {"--seed", "1", "--avoid", "@big.csv", "@in.txt"},
+                 "",
+                 "",
+                 2,
+                 "vandrel-cli: cannot read '@big.csv': it is too large (Vandrel reads less than 4 "
+                 "GiB of text)\n",
+                 {},
+                 true},
+        Careless{"roster_of_4_GiB",
+                 {{"big.txt", "", 4 * kGiB}},
+                 {},
+                 {"--seed", "1", "@big.txt"},
+                 "",
+                 "",
+                 2,
+                 "vandrel-cli: cannot read '@big.txt': it is too large (Vandrel reads less than 4 "
+                 "GiB of text)\n",
+                 {},
+                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A stream that never ends, as the roster, as an earlier round and on standard input: refused
+// at its NUL at byte 1 once that byte is read, within 64 MiB of memory, where reading it
+// whole took all the memory there was.
+TEST(CarelessInput, AStreamThatNeverEndsIsRefusedWithinBoundedMemory) {
+#if defined(_WIN32) || defined(VANDREL_CLI_SANITIZED)
+    GTEST_SKIP() << "needs /dev/zero and an address space limit (RLIMIT_AS), which the "
+                    "sanitizers cannot start under";
+#else
+    CliSetup bounded;
+    bounded.addressSpaceBytes = std::int64_t{64} << 20;
+    const std::string roster = WriteFile("roster.txt", kRoster);
+    CliSetup fromZero = bounded;
+    fromZero.stdinPath = "/dev/zero";
+    struct Case {
+        std::vector<std::string> arguments;
+        CliSetup setup;
+        int exit;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"--seed", "1", "/dev/zero"},
+         bounded,
+         1,
+         "vandrel-cli: line 1 of '/dev/zero' holds a NUL byte at byte 1\n"},
+        {{"--seed", "1", "--avoid", "/dev/zero", roster},
+         bounded,
+         2,
+         "vandrel-cli: '/dev/zero' does not hold earlier pairings: byte 1 is not UTF-8 text (a "
+         "NUL byte)\n"},
+        {{"--seed", "1"},
+         fromZero,
+         1,
+         "vandrel-cli: line 1 of standard input holds a NUL byte at byte 1\n"},
+        // The bound leaves room for a run that reads what it is given.
+        {{"--seed", "1", roster}, bounded, 0, "seed: 1\n"},
+    };
+    for (const Case& c : cases) {
+        const CliOutcome o = RunCli(c.arguments, "", c.setup);
+        EXPECT_EQ(o.exit, c.exit) << c.err;
+        EXPECT_EQ(o.err, c.err);
+    }
+#endif
+}
+
+// A name of megabytes goes into a message as its first 60 characters and "…", wherever
+// names go into one.
+TEST(CarelessInput, MessagesShowTheStartOfALongName) {
+    std::string longName;
+    for (int k = 0; k < 1'000'000; ++k) {
+        longName += "\xC3\x84";  // Ä: characters are counted, not bytes
+    }
+    const std::string shown = longName.substr(0, 120) + "\xE2\x80\xA6";
+    const std::string roster = WriteFile("roster.txt", kRoster);
+    const std::string open =
+        WriteFile("open.csv", "host,guest,needs_host,result\r\nAnn,Ben,false,host\r\nCy," +
+                                  longName + ",false,\r\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        int exit;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"--seed", "1", "--avoid",
+          WriteFile("off.txt", "Ann vs. Ben\n" + longName + " vs. Cy\nDee gets a free round.\n"),
+          roster},
+         0,
+         "vandrel-cli: 1 name of the earlier rounds is not on the roster and was left out: \"" +
+             shown + "\"\nseed: 1\n"},
+        {{"--seed", "1", "--pair-by", "score", "--avoid", open, roster},
+         1,
+         "vandrel-cli: a round by score needs the result of every pair of the latest round, '" +
+             open + "': 1 pair has none: Cy vs. " + shown +
+             " (csv and json rounds carry results; text rounds none)\n"},
+    };
+    for (const Case& c : cases) {
+        const CliOutcome o = RunCli(c.arguments);
+        EXPECT_EQ(o.exit, c.exit);
+        EXPECT_EQ(o.err, c.err);
+        EXPECT_LT(o.err.size(), 1000U);
+    }
+}
+
+// Temporaries that a process left when it was ended by SIGKILL are removed by a later -o
+// into their directory: their name says which process made them, and it is gone. A live
+// process's, and files that only look alike, stay.
+TEST(CarelessInput, TemporariesOfAGoneProcessAreRemovedByALaterOutput) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs fork to have a process that is gone";
+#else
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    const std::string gone = std::to_string(child);
+    const std::string live = std::to_string(::getpid());
+    const std::string directory = NewDirectory();
+    for (const std::string& name :
+         {".vandrel-" + gone + "-0", ".vandrel-" + gone + "-17", ".vandrel-" + live + "-0",
+          ".vandrel-" + gone + "-", ".vandrel-" + gone + "-0.txt", "vandrel-" + gone + "-0",
+          std::string(".vandrel--0")}) {
+        WriteFileIn(directory, name, std::string(1 << 20, 'x'));
+    }
+    const CliOutcome o =
+        RunCli({"--seed", "1", "-o", directory + "/round.txt", WriteFile("roster.txt", kRoster)});
+    EXPECT_EQ(o.exit, 0) << o.err;
+    std::vector<std::string> kept = {".vandrel-" + live + "-0",
+                                     ".vandrel-" + gone + "-",
+                                     ".vandrel-" + gone + "-0.txt",
+                                     "vandrel-" + gone + "-0",
+                                     ".vandrel--0",
+                                     "round.txt"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(FilesIn(directory), kept);
+#endif
+}
+
+}  // namespace
+}  // namespace vandrel::testing
