@@ -82,10 +82,11 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 pairs written; 1 input refused (fewer than two lines or "
     "players,\n"
-    "duplicate players, text that is not UTF-8 or holds a NUL byte, no round that\n"
-    "avoids the earlier pairings, by score a pair of the latest round without a\n"
-    "result); 2 usage error, a file that cannot be read or written, an --avoid file\n"
-    "that is not pairings.\n";
+    "duplicate players, text that is not UTF-8 or holds a NUL byte, line ends of CR\n"
+    "alone, no round that avoids the earlier pairings, by score a pair of the latest\n"
+    "round without a result); 2 usage error, a file that cannot be read or written,\n"
+    "a file of 4 GiB or more, -o naming a file that is read, an --avoid file that is\n"
+    "not pairings.\n";
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 

@@ -102,6 +102,39 @@ std::wstring DirectoryPrefixOf(const std::wstring& path) {
     return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
 }
 
+// Whether no process runs under `id`: none has it, or the one that had it has ended (a
+// handle someone still holds keeps its id taken).
+bool ProcessIsGone(DWORD id) {
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (process == nullptr) {
+        return ::GetLastError() == ERROR_INVALID_PARAMETER;
+    }
+    const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    ::CloseHandle(process);
+    return ended;
+}
+
+// Removes the temporaries in the directory that `directory` begins (a path ending in its
+// separator, or empty for the current one) whose process is gone: one ended by the Task
+// Manager, or by a power cut, had no chance to remove its own.
+void RemoveStaleTemporaries(const std::wstring& directory) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search =
+        ::FindFirstFileW((directory + Wide(std::string(kTemporaryPrefix)) + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    const DWORD self = ::GetCurrentProcessId();
+    do {
+        const std::uint64_t owner = TemporaryOwner(Utf8(found.cFileName));
+        if (owner != 0 && owner <= MAXDWORD && owner != self &&
+            ProcessIsGone(static_cast<DWORD>(owner))) {
+            ::DeleteFileW((directory + found.cFileName).c_str());
+        }
+    } while (::FindNextFileW(search, &found) != 0);
+    ::FindClose(search);
+}
+
 }  // namespace
 
 // The arguments come from the wide command line, not from argv, whose text is in the
