@@ -117,7 +117,9 @@ std::string CannotRead(std::string_view source, int error) {
 
 // A message of the tourney layer on standard error: the program's name before its first
 // line, no blank at the end of that line, LF after the last. The lines below the first
-// are names (the duplicate players), shown as they are: a blank may be part of a name.
+// are names (the duplicate players), shown as they are, a blank may be part of a name,
+// but shortened as every name in a message is: a box wraps a long name, a terminal or a
+// log takes all of it.
 std::string Rendered(std::string_view message) {
     const std::size_t firstEnd = std::min(message.find('\n'), message.size());
     std::string_view first = message.substr(0, firstEnd);
@@ -125,7 +127,13 @@ std::string Rendered(std::string_view message) {
         first.remove_suffix(1);
     }
     std::string text = "vandrel-cli: ";
-    text.append(first).append(message.substr(firstEnd));
+    text.append(first);
+    for (std::size_t at = firstEnd; at < message.size();) {
+        const std::size_t end = std::min(message.find('\n', at + 1), message.size());
+        text.append(1, '\n').append(
+            tourney::messages::ShownName(message.substr(at + 1, end - at - 1)));
+        at = end;
+    }
     if (!text.ends_with('\n')) {
         text += '\n';
     }

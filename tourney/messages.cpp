@@ -71,7 +71,7 @@ Message DuplicatePlayers() {
     std::string text(kDuplicatePlayers);
     text += "\n\n";
     for (std::size_t i = 0; i < duplicates.Size(); ++i) {
-        text.append(ShownName(duplicates[i])).append("\n");
+        text.append(duplicates[i]).append("\n");
     }
     return {kDuplicatePlayersCaption, std::move(text)};
 }
@@ -155,13 +155,8 @@ std::string SameAsRound(std::size_t round) {
 }
 
 std::string NotOnList(const std::vector<std::string>& names) {
-    std::vector<std::string> shown;
-    shown.reserve(std::min(names.size(), kItemsListed));
-    for (std::size_t k = 0; k < names.size() && k < kItemsListed; ++k) {
-        shown.push_back(ShownName(names[k]));
-    }
     return Count(names.size(), "name is", "names are") +
-           " not on the list of players: " + FewOf(shown, names.size());
+           " not on the list of players: " + FewOf(names);
 }
 
 std::string BreaksHostRule(const std::vector<std::string>& pairs) {

@@ -442,7 +442,7 @@ std::string RoundWarning(const EarlierRound& round, const NameStore& names, cons
         }
         const std::optional<bool> guest = canHost(names[pair.guest]);
         if (host && guest && (pair.needsHost ? *host || *guest : !*host)) {
-            broken.push_back(messages::ShownPair(names[pair.host], names[pair.guest]));
+            broken.push_back(PairingLine(names[pair.host], names[pair.guest], false));
         }
     }
     std::string warning;
