@@ -136,6 +136,12 @@ std::string UnsettledRecords(std::size_t count);
 inline constexpr std::string_view kNoNameOnRoster =
     "no name of the earlier rounds is on the roster: is it the same tourney?";
 
+// A CR that ends no line, as the readers of text and csv rounds refuse it: a file whose
+// lines end in CR alone would otherwise read as one line, and its round be lost without a
+// word.
+inline constexpr std::string_view kLoneCr =
+    "a line end of CR alone (save the file with LF or CR LF line ends)";
+
 // An opened file, checked before its round joins the tourney.
 inline constexpr std::string_view kNoPairs = "it holds no pairs";
 // The opened round pairs exactly as round `round` of the tourney did.
