@@ -85,11 +85,6 @@ Message NoMemoryForClipboard();
 Message ClipboardRefused();
 Message About();
 
-// A line of a file that ends in CR alone: a file saved with such line ends would read as
-// one line, its names or its round lost without a word.
-inline constexpr std::string_view kLoneCr =
-    "a line end of CR alone (save the file with LF or CR LF line ends)";
-
 // How many characters of a name a message shows: a name may be any length, and a message
 // of a few hundred megabytes helps nobody.
 inline constexpr std::size_t kNameCharactersShown = 60;
@@ -136,9 +131,9 @@ std::string UnsettledRecords(std::size_t count);
 inline constexpr std::string_view kNoNameOnRoster =
     "no name of the earlier rounds is on the roster: is it the same tourney?";
 
-// A CR that ends no line, as the readers of text and csv rounds refuse it: a file whose
-// lines end in CR alone would otherwise read as one line, and its round be lost without a
-// word.
+// A CR that ends no line, as the readers of text and csv rounds and the command line's
+// roster refuse it: a file whose lines end in CR alone would otherwise read as one line,
+// and its round or its names be lost without a word.
 inline constexpr std::string_view kLoneCr =
     "a line end of CR alone (save the file with LF or CR LF line ends)";
 
