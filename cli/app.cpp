@@ -173,9 +173,8 @@ std::optional<Text> Read(const Source& source, const Streams& streams) {
         platform::Close(source.fd);
     }
     if (read.tooLarge) {
-        Say(streams.err, "vandrel-cli: cannot read " + source.name +
-                             ": it is too large (Vandrel reads " +
-                             std::string(tourney::messages::kTextLimit) + ")\n");
+        Say(streams.err, "vandrel-cli: cannot read " + source.name + ": " +
+                             std::string(tourney::messages::kTextTooLarge) + "\n");
         return std::nullopt;
     }
     if (read.error != 0) {
@@ -235,8 +234,8 @@ bool GivenBefore(const Source& source,
     return false;
 }
 
-// Reads every --avoid file; false when one cannot be read, holds no rounds, or was given
-// before.
+// Reads every --avoid file, as ReadEarlierFile takes them; false when one cannot be read,
+// holds no pairs, repeats a round, or was given before.
 bool ReadEarlierRounds(const Options& options, const Streams& streams, tourney::History& history) {
     std::vector<std::pair<platform::FileIdentity, std::string>> given;
     for (const std::string& file : options.avoid) {
@@ -251,7 +250,7 @@ bool ReadEarlierRounds(const Options& options, const Streams& streams, tourney::
         if (!text) {
             return false;
         }
-        if (const std::string error = tourney::ReadRounds(text->View(), history, source->name);
+        if (const std::string error = tourney::ReadEarlierFile(text->View(), history, source->name);
             !error.empty()) {
             Say(streams.err, "vandrel-cli: " + source->name +
                                  " does not hold earlier pairings: " + error + "\n");
@@ -416,6 +415,9 @@ int Pairings(const Options& options, const Streams& streams) {
     tourney::History history;
     if (!ReadEarlierRounds(options, streams, history)) {
         return kExitTrouble;
+    }
+    if (const std::string order = tourney::RoundsOutOfOrder(history); !order.empty()) {
+        SayRendered(streams.err, "warning: " + order);
     }
     int exit = kExitSuccess;
     std::optional<Players> players = ReadPlayers(options, streams, exit);

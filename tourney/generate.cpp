@@ -331,8 +331,10 @@ Generated RefusedForMemory(Refusal refusal, Message message) {
     return generated;
 }
 
-// The roster's message says the limit of the lists of names.
-static_assert(NameList::kMaxBytes == messages::kMostTextBytes);
+// A roster text that a front end reads whole never fills the lists of names: its names
+// are fewer bytes than its text.
+static_assert(messages::kMostTextBytes <= NameList::kMaxBytes);
+static_assert(NameList::kMaxBytes == 0xFFFFFFFF, "the roster's message says less than 4 GiB");
 
 }  // namespace
 

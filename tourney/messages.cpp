@@ -123,6 +123,13 @@ std::string ResultsMissing(std::string_view place, const std::vector<std::string
            " none: " + FewOf(pairs) + " (csv and json rounds carry results; text rounds none)";
 }
 
+std::string PlayedAfterUnplayed(std::string_view unplayed, std::string_view played) {
+    return std::string(unplayed) + " has pairs without a result, yet comes before " +
+           std::string(played) +
+           ", whose every pair has one: the rounds count in the order given, the last as the "
+           "latest";
+}
+
 std::string NamesOffRoster(const std::vector<std::string>& first, std::size_t count) {
     std::vector<std::string> quoted;
     quoted.reserve(first.size());

@@ -46,12 +46,14 @@ inline constexpr std::string_view kDuplicatePlayersCaption = "Duplicate players!
 
 inline constexpr std::string_view kTooFewNames =
     "It looks like you forgot to enter at least two names! Please try again.";
-// The most text Vandrel takes from one file, stream or roster, and the words every message
-// about that limit uses: offsets into a text and into the lists of names are 32 bits.
-inline constexpr std::size_t kMostTextBytes = 0xFFFFFFFF;
-inline constexpr std::string_view kTextLimit = "less than 4 GiB of text";
+// The most text Vandrel reads from one file or stream, and the words of every message
+// about it. Offsets into a text, into its JSON and into the lists of names are 32 bits: a
+// round number below 4 GiB leaves room for what those lists add to a text's names.
+inline constexpr std::size_t kMostTextBytes = 4'000'000'000;
+inline constexpr std::string_view kTextTooLarge =
+    "it is too large (Vandrel reads at most 4,000,000,000 bytes of text)";
 inline constexpr std::string_view kRosterTooLarge =
-    "The roster is too large for Vandrel's lists of names (less than 4 GiB of text).";
+    "The roster is too large for Vandrel's lists of names (less than 4 GiB of names).";
 inline constexpr std::string_view kOutOfMemory =
     "The roster is too large for this device's memory.";
 // The heading of the duplicate players, as the program has always written it: with a
@@ -118,6 +120,9 @@ std::string RoundNeedsHosts(std::size_t extraNeedHost);
 // A round by score before every pair of the latest round (`place`, as the history names
 // it) has a result: the pairs without one ("Ann vs. Bob"), at most five, then how many more.
 std::string ResultsMissing(std::string_view place, const std::vector<std::string>& pairs);
+// A round with a pair without a result, `unplayed`, that comes before one with results,
+// `played` (places as the history names them): the rounds seem out of order.
+std::string PlayedAfterUnplayed(std::string_view unplayed, std::string_view played);
 // How many items a message lists before "and 3 more".
 inline constexpr std::size_t kItemsListed = 5;
 // Names of the earlier rounds that are not on the roster: the count, then the first of

@@ -153,6 +153,8 @@ std::string SameFile(const std::string& output, const std::string& input) {
            "): writing it would lose what it holds\n";
 }
 
+const std::string kTooLarge =
+    "it is too large (Vandrel reads at most 4,000,000,000 bytes of text)\n";
 const std::string kCrAlone = "a line end of CR alone (save the file with LF or CR LF line ends)";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -255,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  "vandrel-cli: line 1 of standard input at byte 5: " + kCrAlone + "\n",
                  {}},
-        // The text limit is the one its words say: less than 4 GiB.
+        // The text limit is the one its words say: at most 4,000,000,000 bytes, here of
+        // zeros, whose NUL at byte 1 shows that the file was read.
         Careless{"earlier_round_of_4_GiB",
                  {{"in.txt", kRoster}, {"big.csv", "", 4 * kGiB}},
                  {},
@@ -263,8 +266,28 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "",
                  2,
-                 "vandrel-cli: cannot read '@big.csv': it is too large (Vandrel reads less than 4 "
-                 "GiB of text)\n",
+                 "vandrel-cli: cannot read '@big.csv': " + kTooLarge,
+                 {},
+                 true},
+        Careless{"earlier_round_a_byte_past_the_limit",
+                 {{"in.txt", kRoster}, {"big.csv", "", 4'000'000'001}},
+                 {},
+                 {"--seed", "1", "--avoid", "@big.csv", "@in.txt"},
+                 "",
+                 "",
+                 2,
+                 "vandrel-cli: cannot read '@big.csv': " + kTooLarge,
+                 {},
+                 true},
+        Careless{"earlier_round_at_the_limit_is_read",
+                 {{"in.txt", kRoster}, {"big.csv", "", 4'000'000'000}},
+                 {},
+                 {"--seed", "1", "--avoid", "@big.csv", "@in.txt"},
+                 "",
+                 "",
+                 2,
+                 "vandrel-cli: '@big.csv' does not hold earlier pairings: byte 1 is not UTF-8 "
+                 "text (a NUL byte)\n",
                  {},
                  true},
         Careless{"roster_of_4_GiB",
@@ -274,8 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "",
                  2,
-                 "vandrel-cli: cannot read '@big.txt': it is too large (Vandrel reads less than 4 "
-                 "GiB of text)\n",
+                 "vandrel-cli: cannot read '@big.txt': " + kTooLarge,
                  {},
                  true}),
     [](const auto& info) { return std::string(info.param.name); });
