@@ -17,24 +17,12 @@
 #include "line_splitter.h"
 #include "past.h"
 #include "standings.h"
+#include "utf8.h"
 
 namespace vandrel::tourney {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// A control character: C0 but the tab, DEL, or C1 (U+0080 to U+009F, 0xC2 0x80-0x9F).
-std::size_t ControlAt(std::string_view name, std::size_t i) {
-    const auto byte = static_cast<unsigned char>(name[i]);
-    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
-        return 1;
-    }
-    if (byte == 0xC2 && i + 1 < name.size()) {
-        const auto next = static_cast<unsigned char>(name[i + 1]);
-        return next >= 0x80 && next <= 0x9F ? 2 : 0;
-    }
-    return 0;
-}
 
 // Whether the word's 8 bytes may hold a control character: a byte below 0x20, DEL, or
 // the lead byte of C1.
@@ -59,7 +47,7 @@ bool HasControl(std::string_view name) {
         }
     }
     for (std::size_t i = 0; i < name.size(); ++i) {
-        if (ControlAt(name, i) != 0) {
+        if (ControlCharacterAt(name, i) != 0) {
             return true;
         }
     }
@@ -92,7 +80,7 @@ std::string Shown(std::string_view entry) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string shown = "\"";
     for (std::size_t i = 0; i < entry.size(); ++i) {
-        const std::size_t control = ControlAt(entry, i);
+        const std::size_t control = ControlCharacterAt(entry, i);
         if (control == 0) {
             shown += entry[i];
             continue;

@@ -145,8 +145,16 @@ const std::string kRound1 =
     "    {\"host\": \"Dee\", \"guest\": \"Cy\", \"needs_host\": false},\n"
     "    {\"host\": \"Ben\", \"guest\": \"Ann\", \"needs_host\": false}\n  ],\n"
     "  \"free_round\": null\n}\n";
-const std::string kRound1Csv =
-    "host,guest,needs_host,result\r\nDee,Cy,false,host\r\nBen,Ann,false,draw\r\n";
+const std::string kCsvHeader = "host,guest,needs_host,result\r\n";
+const std::string kRound1Csv = kCsvHeader + "Dee,Cy,false,host\r\nBen,Ann,false,draw\r\n";
+// A tourney file of round 1, its results filled in.
+const std::string kTourney =
+    "{\"format\": \"vandrel-tourney\", \"version\": 2, \"roster\": [\"Ann\", \"Ben\", \"Cy\", "
+    "\"Dee\"], \"rounds\": [{\"seed\": 5, \"roster_size\": 4, \"pairs\": [{\"host\": \"Dee\", "
+    "\"guest\": \"Cy\", \"needs_host\": false, \"result\": \"host\"}, {\"host\": \"Ben\", "
+    "\"guest\": \"Ann\", \"needs_host\": false, \"result\": \"draw\"}], \"free_round\": null}]}";
+const std::string kOneRound =
+    "(the same pairs, and no seed to tell them apart): each round counts once\n";
 
 std::string SameFile(const std::string& output, const std::string& input) {
     return "vandrel-cli: -o names a file that is read too ('" + output + "' and " + input +
@@ -257,6 +265,152 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  "vandrel-cli: line 1 of standard input at byte 5: " + kCrAlone + "\n",
                  {}},
+        // A round given twice, once in the tourney file and once as its csv export, in
+        // either order and in any order of its pairs: it would count twice.
+        Careless{"round_in_the_tourney_file_and_as_csv",
+                 {{"roster.txt", kRoster}, {"t.json", kTourney}, {"r1.csv", kRound1Csv}},
+                 {},
+                 {"--seed", "6", "--avoid", "@t.json", "--avoid", "@r1.csv", "@roster.txt"},
+                 "",
+                 "",
+                 2,
+                 "vandrel-cli: '@r1.csv' does not hold earlier pairings: '@r1.csv' is round 1 of "
+                 "'@t.json' again " +
+                     kOneRound,
+                 {}},
+        Careless{"round_as_csv_before_the_tourney_file",
+                 {{"roster.txt", kRoster}, {"t.json", kTourney}, {"r1.csv", kRound1Csv}},
+                 {},
+                 {"--seed", "6", "--avoid", "@r1.csv", "--avoid", "@t.json", "@roster.txt"},
+                 "",
+                 "",
+                 2,
+                 "vandrel-cli: '@t.json' does not hold earlier pairings: round 1 of '@t.json' is "
+                 "'@r1.csv' again " +
+                     kOneRound,
+                 {}},
+        Careless{"round_as_text_in_another_order_without_results",
+                 {{"roster.txt", kRoster},
+                  {"t.json", kTourney},
+                  {"r1.txt", "Ben vs. Ann\nDee vs. Cy\n"}},
+                 {},
+                 {"--seed", "6", "--avoid", "@t.json", "--avoid", "@r1.txt", "@roster.txt"},
+                 "",
+                 "",
+                 2,
+                 "vandrel-cli: '@r1.txt' does not hold earlier pairings: '@r1.txt' is round 1 of "
+                 "'@t.json' again " +
+                     kOneRound,
+                 {}},
+        // Files without pairs: a failed `cmd > round2.csv` leaves one of 0 bytes.
+        Careless{"earlier_file_of_0_bytes",
+                 {{"roster.txt", kRoster}, {"r2.csv", ""}},
+                 {},
+                 {"--seed", "6", "--avoid", "@r2.csv", "@roster.txt"},
+                 "",
+                 "",
+                 2,
+                 "vandrel-cli: '@r2.csv' does not hold earlier pairings: it holds no pairs\n",
+                 {}},
+        Careless{"earlier_file_dev_null",
+                 {{"roster.txt", kRoster}},
+                 {},
+                 {"--seed", "6", "--avoid", "/dev/null", "@roster.txt"},
+                 "",
+                 "",
+                 2,
+                 "vandrel-cli: '/dev/null' does not hold earlier pairings: it holds no pairs\n",
+                 {},
+                 true},
+        Careless{"latest_round_a_csv_header_alone",
+                 {{"roster.txt", kRoster}, {"r1.csv", kRound1Csv}, {"r2.csv", kCsvHeader}},
+                 {},
+                 {"--seed", "6", "--pair-by", "score", "--avoid", "@r1.csv", "--avoid", "@r2.csv",
+                  "@roster.txt"},
+                 "",
+                 "",
+                 2,
+                 "vandrel-cli: '@r2.csv' does not hold earlier pairings: it holds no pairs\n",
+                 {}},
+        Careless{"json_round_without_pairs",
+                 {{"roster.txt", kRoster}, {"r.json", "{\"pairs\":[]}"}},
+                 {},
+                 {"--seed", "6", "--avoid", "@r.json", "@roster.txt"},
+                 "",
+                 "",
+                 2,
+                 "vandrel-cli: '@r.json' does not hold earlier pairings: it holds no pairs\n",
+                 {}},
+        Careless{"tourney_file_without_rounds",
+                 {{"roster.txt", kRoster},
+                  {"t.json",
+                   "{\"format\": \"vandrel-tourney\", \"version\": 2, \"roster\": [\"Ann\"], "
+                   "\"rounds\": []}"}},
+                 {},
+                 {"--seed", "6", "--avoid", "@t.json", "@roster.txt"},
+                 "",
+                 "",
+                 2,
+                 "vandrel-cli: '@t.json' does not hold earlier pairings: it holds no rounds\n",
+                 {}},
+        // A NUL in a json name, as in the roster and the text and csv rounds.
+        Careless{"json_name_with_a_nul_escape",
+                 {{"roster.txt", kRoster},
+                  {"n.json", R"({"pairs": [{"host": "A\u0000n", "guest": "Ben"}]})"}},
+                 {},
+                 {"--seed", "6", "--avoid", "@n.json", "@roster.txt"},
+                 "",
+                 "",
+                 2,
+                 "vandrel-cli: '@n.json' does not hold earlier pairings: a NUL (\\u0000) in a JSON "
+                 "string at byte 23\n",
+                 {}},
+        // A CR inside a roster line: every round written reads back, as text too.
+        Careless{"name_with_a_cr_reads_back_from_its_text_round",
+                 {{"roster.txt", "Ann\r\nBen\nCy\rDee\r\n"},
+                  {"r1.txt", "Cy\rDee vs. Ben\nAnn gets a free round.\n"}},
+                 {},
+                 {"--seed", "2", "--avoid", "@r1.txt", "-o", "@r2.txt", "@roster.txt"},
+                 "",
+                 "",
+                 0,
+                 "vandrel-cli: warning: 1 name holds blanks or control characters that may be "
+                 "typing mistakes, kept as typed: \"Cy<U+000D>Dee\" (a control character)\n"
+                 "seed: 2\n",
+                 {{"r2.txt", "Ben vs. Ann\nCy\rDee gets a free round.\n"}}},
+        // A control character is one thing everywhere: the warning names it, json escapes it;
+        // the tab is a blank in the warning, and escaped as JSON asks.
+        Careless{"control_characters_in_json",
+                 {{"roster.txt", "A\x7Fn\nB\xC2\x85o\nD\te\nC\xC2\xA0y\n"}},
+                 {},
+                 {"--seed", "1", "--format", "json", "-o", "@r.json", "@roster.txt"},
+                 "",
+                 "",
+                 0,
+                 "vandrel-cli: warning: 2 names hold blanks or control characters that may be "
+                 "typing mistakes, kept as typed: \"A<U+007F>n\" (a control character), "
+                 "\"B<U+0085>o\" (a control character)\nseed: 1\n",
+                 {{"r.json",
+                   "{\n  \"seed\": 1,\n  \"roster_size\": 4,\n  \"pairs\": [\n"
+                   "    {\"host\": \"C\xC2\xA0y\", \"guest\": \"D\\u0009e\", \"needs_host\": "
+                   "false},\n"
+                   "    {\"host\": \"B\\u0085o\", \"guest\": \"A\\u007fn\", \"needs_host\": "
+                   "false}\n  ],\n  \"free_round\": null\n}\n"}}},
+        // Files in the wrong order: the unplayed round is named beside the played one.
+        Careless{"rounds_out_of_order",
+                 {{"roster.txt", kRoster},
+                  {"r1.csv", kRound1Csv},
+                  {"r2.csv", kCsvHeader + "Ann,Dee,false,\r\nCy,Ben,false,\r\n"}},
+                 {},
+                 {"--seed", "3", "--pair-by", "score", "--format", "csv", "--avoid", "@r2.csv",
+                  "--avoid", "@r1.csv", "-o", "@r3.csv", "@roster.txt"},
+                 "",
+                 "",
+                 0,
+                 "vandrel-cli: warning: '@r2.csv' has pairs without a result, yet comes before "
+                 "'@r1.csv', whose every pair has one: the rounds count in the order given, the "
+                 "last as the latest\nseed: 3\n",
+                 {{"r3.csv", kCsvHeader + "Ben,Dee,false,\r\nCy,Ann,false,\r\n"}}},
         // The text limit is the one its words say: at most 4,000,000,000 bytes, here of
         // zeros, whose NUL at byte 1 shows that the file was read.
         Careless{"earlier_round_of_4_GiB",
