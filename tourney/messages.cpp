@@ -53,7 +53,8 @@ std::string ShownName(std::string_view name) {
             continue;
         }
         if (characters == kNameCharactersShown) {
-            return std::string(name.substr(0, at)) + "\xE2\x80\xA6";  // "…"
+            std::string shown(name.substr(0, at));
+            return shown.append("\xE2\x80\xA6");  // "…"
         }
         ++characters;
     }

@@ -56,12 +56,10 @@ std::string ReadJson(std::string_view text, History& history, std::string_view s
 }  // namespace
 
 std::string ReadRounds(std::string_view text, History& history, std::string_view source) {
-    if (text.size() > messages::kMostTextBytes) {
-        return std::string(messages::kTextTooLarge);
-    }
+    // A front end reads at most messages::kMostTextBytes of a file, which fits the store
+    // whole; several files may not.
     if (text.size() > kMostNameBytes - history.names.End()) {
-        return "the earlier rounds together are too large for Vandrel's store of their names "
-               "(less than 4 GiB)";
+        return "the earlier rounds together are too large (less than 4 GiB in all)";
     }
     if (const Utf8Check check = CheckUtf8(text); !check.Ok()) {
         return "byte " + std::to_string(check.offset + 1) + " is not UTF-8 text (" +
