@@ -517,7 +517,13 @@ TEST(CarelessInput, MessagesShowTheStartOfALongName) {
         int exit;
         std::string err;
     };
+    const std::string twice =
+        WriteFile("twice.txt", longName + " vs. Ann\nBen vs. " + longName + "\n");
     const std::vector<Case> cases = {
+        {{"--seed", "1", "--avoid", twice, roster},
+         2,
+         "vandrel-cli: '" + twice + "' does not hold earlier pairings: the round names '" + shown +
+             "' twice\n"},
         {{"--seed", "1", "--avoid",
           WriteFile("off.txt", "Ann vs. Ben\n" + longName + " vs. Cy\nDee gets a free round.\n"),
           roster},

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "messages.h"
 #include "utf8_encode.h"
 
 namespace vandrel::tourney {
@@ -280,7 +281,8 @@ private:
             }
             if (HasMember(index, key)) {
                 at_ = keyAt;
-                return Fail("the member name \"" + key + "\" twice in one object");
+                return Fail("the member name \"" + messages::ShownName(key) +
+                            "\" twice in one object");
             }
             if (!Eat(':')) {
                 return Fail("expected ':'");

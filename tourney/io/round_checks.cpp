@@ -22,7 +22,7 @@ std::string NamedTwice(const EarlierRound& round, const NameStore& names, NameFl
         }
         for (const NameRef name : {record.front().host, record.front().guest}) {
             if (name != kNoName && named.Test(name) && error.empty()) {
-                error = "the round names '" + std::string(names[name]) + "' twice";
+                error = "the round names '" + messages::ShownName(names[name]) + "' twice";
             }
             named.Set(name);
         }
