@@ -99,7 +99,8 @@ std::string ApplyRename(const Rename& rename, NameStore& names, std::span<Earlie
 
 std::string RenamePlayer(History& history, const Rename& rename) {
     if (!rename.from.empty() && rename.from != rename.to && !InTourney(history, rename.from)) {
-        return RenameText(rename) + ": \"" + rename.from + "\" is not a player of the tourney";
+        return RenameText(rename) + ": \"" + messages::ShownName(rename.from) +
+               "\" is not a player of the tourney";
     }
     std::string error = GivesBack(rename, history.renames);
     if (error.empty()) {
