@@ -9,6 +9,7 @@
 
 #include "formats.h"
 #include "generate.h"
+#include "playoffs/bracket.h"
 #include "points.h"
 
 // The command line of vandrel-cli, read as the option table (option_table.h) defines it.
@@ -29,6 +30,12 @@ struct Options {
     bool standings = false;                      // the standings after the --avoid rounds, no draw
     std::optional<tourney::PointScheme> points;  // absent: the tourney file's, or 1,0.5,0,1
     std::optional<std::string> file;             // absent or "-": standard input
+    // The playoffs: the players cut in (absent: no playoffs, or those the rounds keep) and
+    // the bracket's options.
+    std::optional<std::size_t> cut;
+    std::optional<tourney::playoffs::Elimination> elimination;  // absent: single
+    bool thirdPlace = false;
+    bool singleGrandFinal = false;
 };
 
 struct ParsedArguments {
