@@ -117,6 +117,12 @@ std::string UnsettledRecords(std::size_t count);
 inline constexpr std::string_view kNoNameOnRoster =
     "no name of the earlier rounds is on the roster: is it the same tourney?";
 
+// A tie-break list that names what is no tie-break (`name`, maybe empty): the names and
+// presets there are (`known`, joined by commas).
+std::string UnknownTiebreak(std::string_view name, std::string_view known);
+// A tie-break list that names `name` twice.
+std::string TiebreakTwice(std::string_view name);
+
 // An opened file, checked before its round joins the tourney.
 inline constexpr std::string_view kNoPairs = "it holds no pairs";
 // The opened round pairs exactly as round `round` of the tourney did.

@@ -1,8 +1,9 @@
 #include "standings.h"
 
 #include <algorithm>
+#include <cassert>
+#include <numeric>
 #include <string_view>
-#include <tuple>
 #include <unordered_map>
 
 #include "intake.h"
@@ -12,13 +13,11 @@
 namespace vandrel::tourney {
 namespace {
 
-enum class Outcome { kWin, kDraw, kLoss };
-
-// A game as one of its players saw it.
+// A game as one of its players saw it, before the field lays the games out player by
+// player.
 struct Game {
-    std::size_t player = 0;
-    std::size_t opponent = 0;
-    Outcome outcome = Outcome::kLoss;
+    std::uint32_t player = 0;
+    FieldGame game;
 };
 
 struct Player {
@@ -68,17 +67,38 @@ public:
         return true;
     }
 
-    std::vector<Player> Finish() && {
-        // The tie-breaks need every player's final points: they wait for the last game.
+    // A round is over: every player's running score joins their progressive score. Those
+    // met later had none yet.
+    void EndRound() {
+        progressive_.resize(players_.size());
+        for (std::size_t p = 0; p < players_.size(); ++p) {
+            progressive_[p] += players_[p].score.points;
+        }
+    }
+
+    // The players, and what the tie-breaks read of them, once every game is in: the
+    // tie-breaks need every player's final points.
+    std::vector<Player> Finish(Field& field, std::size_t rounds) && {
+        field.points = points_;
+        field.rounds = rounds;
+        progressive_.resize(players_.size());
+        field.players.resize(players_.size());
+        field.firstGame.assign(players_.size() + 1, 0);
+        for (std::size_t p = 0; p < players_.size(); ++p) {
+            field.players[p] = {players_[p].score.points, progressive_[p],
+                                players_[p].score.freeRounds};
+        }
+        // A counting sort by player: O(players + games).
         for (const Game& game : games_) {
-            const Points theirs = players_[game.opponent].score.points;
-            PlayerScore& score = players_[game.player].score;
-            score.buchholz += theirs;
-            if (game.outcome == Outcome::kWin) {
-                score.sonnebornBerger += theirs;
-            } else if (game.outcome == Outcome::kDraw) {
-                score.sonnebornBerger += theirs.Half();
-            }
+            ++field.firstGame[game.player + 1];
+        }
+        for (std::size_t p = 0; p < players_.size(); ++p) {
+            field.firstGame[p + 1] += field.firstGame[p];
+        }
+        field.games.resize(games_.size());
+        std::vector<std::size_t> next(field.firstGame.begin(), field.firstGame.end() - 1);
+        for (const Game& game : games_) {
+            field.games[next[game.player]++] = game.game;
         }
         return std::move(players_);
     }
@@ -130,7 +150,11 @@ private:
         score.points += outcome == Outcome::kWin    ? points_.win
                         : outcome == Outcome::kDraw ? points_.draw
                                                     : points_.loss;
-        games_.push_back({player, opponent, outcome});
+        // A result without game scores counts as 2-0, 1-1 or 0-2 in games.
+        FieldGame game{static_cast<std::uint32_t>(opponent), outcome, 0, 0, 0};
+        game.gamesWon = outcome == Outcome::kWin ? 2 : outcome == Outcome::kDraw ? 1 : 0;
+        game.gamesLost = outcome == Outcome::kLoss ? 2 : outcome == Outcome::kDraw ? 1 : 0;
+        games_.push_back({static_cast<std::uint32_t>(player), game});
     }
 
     PointScheme points_;
@@ -138,11 +162,81 @@ private:
     std::vector<Player> players_;
     std::unordered_map<std::string_view, std::size_t> positions_;
     std::vector<Game> games_;  // both sides of every game with a result
+    std::vector<Points> progressive_;
 };
 
-// The order of the standings without the name: the better first.
-auto Key(const PlayerScore& score) {
-    return std::make_tuple(score.points, score.buchholz, score.sonnebornBerger, score.wins);
+// The players (positions into `players`) sorted best first, and where each group of
+// players equal on points and every tie-break begins, then `players.size()`.
+struct Ranking {
+    std::vector<std::size_t> order;
+    std::vector<std::size_t> groupStarts;
+};
+
+// Sorts each group of `ranking` by `figure` (of a player), the greater first, and splits it
+// where the figure changes.
+template <typename Figure>
+void Split(Ranking& ranking, const Figure& figure) {
+    std::vector<std::size_t> starts;
+    starts.reserve(ranking.groupStarts.size());
+    for (std::size_t g = 0; g + 1 < ranking.groupStarts.size(); ++g) {
+        const auto begin =
+            ranking.order.begin() + static_cast<std::ptrdiff_t>(ranking.groupStarts[g]);
+        const auto end =
+            ranking.order.begin() + static_cast<std::ptrdiff_t>(ranking.groupStarts[g + 1]);
+        std::sort(begin, end, [&](std::size_t a, std::size_t b) { return figure(a) > figure(b); });
+        for (auto at = begin; at != end; ++at) {
+            if (at == begin || figure(*(at - 1)) != figure(*at)) {
+                starts.push_back(static_cast<std::size_t>(at - ranking.order.begin()));
+            }
+        }
+    }
+    starts.push_back(ranking.order.size());
+    ranking.groupStarts = std::move(starts);
+}
+
+// Direct encounter for each group of `ranking` that is tied (two players at least): the
+// points of the games among them, or 0 for all when two of them have not met.
+void DirectEncounters(const Ranking& ranking, const Field& field, std::size_t column,
+                      std::size_t columns, std::vector<std::int64_t>& figures) {
+    for (std::size_t g = 0; g + 1 < ranking.groupStarts.size(); ++g) {
+        const std::span<const std::size_t> tied =
+            std::span<const std::size_t>(ranking.order)
+                .subspan(ranking.groupStarts[g],
+                         ranking.groupStarts[g + 1] - ranking.groupStarts[g]);
+        if (tied.size() < 2) {
+            continue;
+        }
+        if (const std::optional<std::vector<Points>> scored = DirectEncounter(field, tied)) {
+            for (std::size_t k = 0; k < tied.size(); ++k) {
+                figures[tied[k] * columns + column] = (*scored)[k].Quarters();
+            }
+        }
+    }
+}
+
+// Points first, then each tie-break within the players still equal, then names: O(n log n)
+// for each tie-break. `figures` holds each player's tie-breaks, `tiebreaks.size()` a player;
+// direct encounter's are filled in here, as they depend on who is still tied.
+Ranking Rank(const std::vector<Player>& players, const Field& field,
+             std::span<const Tiebreak> tiebreaks, std::vector<std::int64_t>& figures) {
+    Ranking ranking;
+    ranking.order.resize(players.size());
+    std::iota(ranking.order.begin(), ranking.order.end(), 0);
+    ranking.groupStarts = {0, players.size()};
+    Split(ranking, [&](std::size_t p) { return players[p].score.points; });
+    const std::size_t columns = tiebreaks.size();
+    for (std::size_t k = 0; k < columns; ++k) {
+        if (tiebreaks[k] == Tiebreak::kDirectEncounter) {
+            DirectEncounters(ranking, field, k, columns, figures);
+        }
+        Split(ranking, [&](std::size_t p) { return figures[p * columns + k]; });
+    }
+    for (std::size_t g = 0; g + 1 < ranking.groupStarts.size(); ++g) {
+        std::sort(ranking.order.begin() + static_cast<std::ptrdiff_t>(ranking.groupStarts[g]),
+                  ranking.order.begin() + static_cast<std::ptrdiff_t>(ranking.groupStarts[g + 1]),
+                  [&](std::size_t a, std::size_t b) { return players[a].name < players[b].name; });
+    }
+    return ranking;
 }
 
 }  // namespace
@@ -178,9 +272,13 @@ std::vector<std::string> StandingsNotices(const History& history, const Standing
 
 Standings ComputeStandings(const History& history,
                            std::optional<std::span<const std::string>> roster,
-                           const PointScheme& points) {
+                           const PointScheme& points, std::span<const Tiebreak> tiebreaks) {
+    assert(std::all_of(tiebreaks.begin(), tiebreaks.end(), [&](Tiebreak t) {
+        return std::count(tiebreaks.begin(), tiebreaks.end(), t) == 1;
+    }));
     Standings standings;
     standings.points = points;
+    standings.tiebreaks.assign(tiebreaks.begin(), tiebreaks.end());
     Table table(points, history.names);
     // Most players are in the roster or play in the first round; a few more grow the table.
     std::size_t records = 0;
@@ -193,25 +291,40 @@ Standings ComputeStandings(const History& history,
     if (roster) {
         table.AddRoster(*roster);
     }
+    const bool progressive =
+        std::find(tiebreaks.begin(), tiebreaks.end(), Tiebreak::kProgressive) != tiebreaks.end();
     for (const EarlierRound& round : history.rounds) {
         for (const Record record : round.Records()) {
             if (!table.Count(record, roster.has_value())) {
                 ++standings.unsettledRecords;
             }
         }
+        if (progressive) {
+            table.EndRound();
+        }
     }
-    std::vector<Player> players = std::move(table).Finish();
-    std::sort(players.begin(), players.end(), [](const Player& a, const Player& b) {
-        const auto keyA = Key(a.score);
-        const auto keyB = Key(b.score);
-        return keyA != keyB ? keyA > keyB : a.name < b.name;
-    });
+    Field field;
+    std::vector<Player> players = std::move(table).Finish(field, history.rounds.size());
+    const std::size_t columns = tiebreaks.size();
+    std::vector<std::int64_t> figures(players.size() * columns);
+    for (std::size_t k = 0; k < columns; ++k) {
+        const std::vector<std::int64_t> column = TiebreakColumn(tiebreaks[k], field);
+        for (std::size_t p = 0; p < players.size(); ++p) {
+            figures[p * columns + k] = column[p];
+        }
+    }
+    const Ranking ranking = Rank(players, field, tiebreaks, figures);
     standings.rows.reserve(players.size());
-    for (std::size_t i = 0; i < players.size(); ++i) {
-        Player& player = players[i];
-        const bool tied = i > 0 && Key(players[i - 1].score) == Key(player.score);
-        standings.rows.push_back({tied ? standings.rows.back().rank : i + 1, std::move(player.name),
-                                  player.score, roster.has_value() && !player.onRoster});
+    for (std::size_t g = 0; g + 1 < ranking.groupStarts.size(); ++g) {
+        for (std::size_t i = ranking.groupStarts[g]; i < ranking.groupStarts[g + 1]; ++i) {
+            const std::size_t p = ranking.order[i];
+            Player& player = players[p];
+            const auto first = figures.begin() + static_cast<std::ptrdiff_t>(p * columns);
+            standings.rows.push_back(
+                {ranking.groupStarts[g] + 1, std::move(player.name), player.score,
+                 std::vector<std::int64_t>(first, first + static_cast<std::ptrdiff_t>(columns)),
+                 roster.has_value() && !player.onRoster});
+        }
     }
     return standings;
 }
