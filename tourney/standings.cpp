@@ -165,47 +165,56 @@ private:
     std::vector<Points> progressive_;
 };
 
-// The players (positions into `players`) sorted best first, and where each group of
-// players equal on points and every tie-break begins, then `players.size()`.
-struct Ranking {
-    std::vector<std::size_t> order;
-    std::vector<std::size_t> groupStarts;
-};
+// The order of the standings: points, then each tie-break in turn, the greater first.
+// `figures` holds each player's tie-breaks, `columns` a player.
+class Order {
+public:
+    Order(const std::vector<Player>& players, const std::vector<std::int64_t>& figures,
+          std::size_t columns)
+        : players_(players), figures_(figures), columns_(columns) {}
 
-// Sorts each group of `ranking` by `figure` (of a player), the greater first, and splits it
-// where the figure changes.
-template <typename Figure>
-void Split(Ranking& ranking, const Figure& figure) {
-    std::vector<std::size_t> starts;
-    starts.reserve(ranking.groupStarts.size());
-    for (std::size_t g = 0; g + 1 < ranking.groupStarts.size(); ++g) {
-        const auto begin =
-            ranking.order.begin() + static_cast<std::ptrdiff_t>(ranking.groupStarts[g]);
-        const auto end =
-            ranking.order.begin() + static_cast<std::ptrdiff_t>(ranking.groupStarts[g + 1]);
-        std::sort(begin, end, [&](std::size_t a, std::size_t b) { return figure(a) > figure(b); });
-        for (auto at = begin; at != end; ++at) {
-            if (at == begin || figure(*(at - 1)) != figure(*at)) {
-                starts.push_back(static_cast<std::size_t>(at - ranking.order.begin()));
+    // Below 0 when `a` ranks above `b` on points and the first `columns` tie-breaks, 0 when
+    // they are equal on all of them.
+    [[nodiscard]] int Compare(std::size_t a, std::size_t b, std::size_t columns) const {
+        if (players_[a].score.points != players_[b].score.points) {
+            return players_[a].score.points > players_[b].score.points ? -1 : 1;
+        }
+        for (std::size_t k = 0; k < columns; ++k) {
+            const std::int64_t figureA = figures_[a * columns_ + k];
+            const std::int64_t figureB = figures_[b * columns_ + k];
+            if (figureA != figureB) {
+                return figureA > figureB ? -1 : 1;
             }
         }
+        return 0;
     }
-    starts.push_back(ranking.order.size());
-    ranking.groupStarts = std::move(starts);
-}
 
-// Direct encounter for each group of `ranking` that is tied (two players at least): the
-// points of the games among them, or 0 for all when two of them have not met.
-void DirectEncounters(const Ranking& ranking, const Field& field, std::size_t column,
-                      std::size_t columns, std::vector<std::int64_t>& figures) {
-    for (std::size_t g = 0; g + 1 < ranking.groupStarts.size(); ++g) {
-        const std::span<const std::size_t> tied =
-            std::span<const std::size_t>(ranking.order)
-                .subspan(ranking.groupStarts[g],
-                         ranking.groupStarts[g + 1] - ranking.groupStarts[g]);
-        if (tied.size() < 2) {
+    // The standings' order: equals by name.
+    bool operator()(std::size_t a, std::size_t b) const {
+        const int order = Compare(a, b, columns_);
+        return order != 0 ? order < 0 : players_[a].name < players_[b].name;
+    }
+
+private:
+    const std::vector<Player>& players_;
+    const std::vector<std::int64_t>& figures_;
+    std::size_t columns_;
+};
+
+// Direct encounter in column `column`, for each run of `sorted` equal on points and the
+// tie-breaks before it (two players at least): the points of the games among them, or 0
+// for all when two of them have not met.
+void DirectEncounters(std::span<const std::size_t> sorted, const Order& order, const Field& field,
+                      std::size_t column, std::size_t columns, std::vector<std::int64_t>& figures) {
+    for (std::size_t begin = 0, end = 0; begin < sorted.size(); begin = end) {
+        end = begin + 1;
+        while (end < sorted.size() && order.Compare(sorted[begin], sorted[end], column) == 0) {
+            ++end;
+        }
+        if (end - begin < 2) {
             continue;
         }
+        const std::span<const std::size_t> tied = sorted.subspan(begin, end - begin);
         if (const std::optional<std::vector<Points>> scored = DirectEncounter(field, tied)) {
             for (std::size_t k = 0; k < tied.size(); ++k) {
                 figures[tied[k] * columns + column] = (*scored)[k].Quarters();
@@ -214,29 +223,22 @@ void DirectEncounters(const Ranking& ranking, const Field& field, std::size_t co
     }
 }
 
-// Points first, then each tie-break within the players still equal, then names: O(n log n)
-// for each tie-break. `figures` holds each player's tie-breaks, `tiebreaks.size()` a player;
-// direct encounter's are filled in here, as they depend on who is still tied.
-Ranking Rank(const std::vector<Player>& players, const Field& field,
-             std::span<const Tiebreak> tiebreaks, std::vector<std::int64_t>& figures) {
-    Ranking ranking;
-    ranking.order.resize(players.size());
-    std::iota(ranking.order.begin(), ranking.order.end(), 0);
-    ranking.groupStarts = {0, players.size()};
-    Split(ranking, [&](std::size_t p) { return players[p].score.points; });
-    const std::size_t columns = tiebreaks.size();
-    for (std::size_t k = 0; k < columns; ++k) {
+// The players best first: O(n log n), once more for each direct encounter, whose figures
+// are filled in here as they depend on who is still tied once the sort is done.
+std::vector<std::size_t> Rank(const std::vector<Player>& players, const Field& field,
+                              std::span<const Tiebreak> tiebreaks,
+                              std::vector<std::int64_t>& figures) {
+    std::vector<std::size_t> sorted(players.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    const Order order(players, figures, tiebreaks.size());
+    std::sort(sorted.begin(), sorted.end(), order);
+    for (std::size_t k = 0; k < tiebreaks.size(); ++k) {
         if (tiebreaks[k] == Tiebreak::kDirectEncounter) {
-            DirectEncounters(ranking, field, k, columns, figures);
+            DirectEncounters(sorted, order, field, k, tiebreaks.size(), figures);
+            std::sort(sorted.begin(), sorted.end(), order);
         }
-        Split(ranking, [&](std::size_t p) { return figures[p * columns + k]; });
     }
-    for (std::size_t g = 0; g + 1 < ranking.groupStarts.size(); ++g) {
-        std::sort(ranking.order.begin() + static_cast<std::ptrdiff_t>(ranking.groupStarts[g]),
-                  ranking.order.begin() + static_cast<std::ptrdiff_t>(ranking.groupStarts[g + 1]),
-                  [&](std::size_t a, std::size_t b) { return players[a].name < players[b].name; });
-    }
-    return ranking;
+    return sorted;
 }
 
 }  // namespace
@@ -313,18 +315,17 @@ Standings ComputeStandings(const History& history,
             figures[p * columns + k] = column[p];
         }
     }
-    const Ranking ranking = Rank(players, field, tiebreaks, figures);
+    const std::vector<std::size_t> sorted = Rank(players, field, tiebreaks, figures);
+    const Order order(players, figures, columns);
     standings.rows.reserve(players.size());
-    for (std::size_t g = 0; g + 1 < ranking.groupStarts.size(); ++g) {
-        for (std::size_t i = ranking.groupStarts[g]; i < ranking.groupStarts[g + 1]; ++i) {
-            const std::size_t p = ranking.order[i];
-            Player& player = players[p];
-            const auto first = figures.begin() + static_cast<std::ptrdiff_t>(p * columns);
-            standings.rows.push_back(
-                {ranking.groupStarts[g] + 1, std::move(player.name), player.score,
-                 std::vector<std::int64_t>(first, first + static_cast<std::ptrdiff_t>(columns)),
-                 roster.has_value() && !player.onRoster});
-        }
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        Player& player = players[sorted[i]];
+        const bool tied = i > 0 && order.Compare(sorted[i - 1], sorted[i], columns) == 0;
+        const auto first = figures.begin() + static_cast<std::ptrdiff_t>(sorted[i] * columns);
+        standings.rows.push_back(
+            {tied ? standings.rows.back().rank : i + 1, std::move(player.name), player.score,
+             std::vector<std::int64_t>(first, first + static_cast<std::ptrdiff_t>(columns)),
+             roster.has_value() && !player.onRoster});
     }
     return standings;
 }

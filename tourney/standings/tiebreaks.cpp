@@ -91,18 +91,15 @@ std::size_t RoundsPlayed(const Field& field, std::size_t player) {
     return field.GamesOf(player).size() + field.players[player].freeRounds;
 }
 
-// The mean of `figure` over the opponents of every game of `player`; 0 without a game.
-template <typename Figure>
-double OpponentsMean(const Field& field, std::size_t player, const Figure& figure) {
+// The mean of `values` (one a player) over the opponents of every game of `player`; 0
+// without a game.
+double OpponentsMean(const Field& field, std::size_t player, const std::vector<double>& values) {
     const std::span<const FieldGame> games = field.GamesOf(player);
-    if (games.empty()) {
-        return 0.0;
-    }
     double sum = 0.0;
     for (const FieldGame& game : games) {
-        sum += figure(game.opponent);
+        sum += values[game.opponent];
     }
-    return sum / static_cast<double>(games.size());
+    return games.empty() ? 0.0 : sum / static_cast<double>(games.size());
 }
 
 // The sum of the opponents' points of every game of `player`, without the lowest when
@@ -188,37 +185,58 @@ double PointsPerRound(const Field& field, std::size_t player) {
 }
 
 double StrengthOfSchedule(const Field& field, std::size_t player) {
-    return OpponentsMean(field, player,
-                         [&](std::size_t opponent) { return PointsPerRound(field, opponent); });
-}
-
-// Each figure of a column from the player alone (and their opponents).
-template <typename Figure>
-std::vector<std::int64_t> EachPlayer(const Field& field, const Figure& figure) {
-    std::vector<std::int64_t> column(field.players.size());
-    for (std::size_t p = 0; p < column.size(); ++p) {
-        column[p] = figure(p);
+    const std::span<const FieldGame> games = field.GamesOf(player);
+    double sum = 0.0;
+    for (const FieldGame& game : games) {
+        sum += PointsPerRound(field, game.opponent);
     }
-    return column;
+    return games.empty() ? 0.0 : sum / static_cast<double>(games.size());
 }
 
-// A ratio of every player, worked once: the averages over opponents read it for each game.
-template <typename Ratio>
-std::vector<double> EachRatio(const Field& field, const Ratio& ratio) {
-    std::vector<double> values(field.players.size());
-    for (std::size_t p = 0; p < values.size(); ++p) {
-        values[p] = ratio(field, p);
-    }
-    return values;
+std::int64_t BuchholzFigure(const Field& field, std::size_t player) {
+    return Buchholz(field, player, false, false).Quarters();
+}
+std::int64_t Cut1Figure(const Field& field, std::size_t player) {
+    return Buchholz(field, player, true, false).Quarters();
+}
+std::int64_t MedianFigure(const Field& field, std::size_t player) {
+    return Buchholz(field, player, true, true).Quarters();
+}
+std::int64_t SonnebornBergerFigure(const Field& field, std::size_t player) {
+    return SonnebornBerger(field, player).Quarters();
+}
+std::int64_t ProgressiveFigure(const Field& field, std::size_t player) {
+    return field.players[player].progressive.Quarters();
+}
+std::int64_t KoyaFigure(const Field& field, std::size_t player) {
+    return Koya(field, player).Quarters();
 }
 
-std::vector<std::int64_t> OpponentsMeanColumn(const Field& field,
-                                              const std::vector<double>& values) {
-    return EachPlayer(field, [&](std::size_t p) {
-        return TenThousandths(
-            OpponentsMean(field, p, [&](std::size_t opponent) { return values[opponent]; }));
-    });
-}
+// How a column is worked: an exact figure of each player, or a ratio of each player
+// written in ten-thousandths, or the mean of a ratio over each player's opponents. Direct
+// encounter has neither.
+struct Column {
+    std::int64_t (*figure)(const Field&, std::size_t);
+    double (*ratio)(const Field&, std::size_t);
+    bool overOpponents;
+};
+
+// In the order of Tiebreak.
+constexpr std::array<Column, kTiebreakCount> kColumns = {{
+    {BuchholzFigure, nullptr, false},
+    {Cut1Figure, nullptr, false},
+    {MedianFigure, nullptr, false},
+    {SonnebornBergerFigure, nullptr, false},
+    {Wins, nullptr, false},
+    {nullptr, nullptr, false},
+    {ProgressiveFigure, nullptr, false},
+    {KoyaFigure, nullptr, false},
+    {nullptr, MatchWinPercentage, true},
+    {nullptr, GameWinPercentage, false},
+    {nullptr, GameWinPercentage, true},
+    {nullptr, StrengthOfSchedule, false},
+    {nullptr, StrengthOfSchedule, true},
+}};
 
 }  // namespace
 
@@ -282,47 +300,27 @@ Points Field::Scored(const FieldGame& game) const {
                                             : points.loss;
 }
 
-// Each column costs O(players + games): the averages over opponents work the opponents'
-// own figure once per player first.
+// Each column costs O(players + games): a mean over opponents works each opponent's ratio
+// once first.
 std::vector<std::int64_t> TiebreakColumn(Tiebreak tiebreak, const Field& field) {
-    const auto points = [](Points p) { return p.Quarters(); };
-    switch (tiebreak) {
-        case Tiebreak::kBuchholz:
-            return EachPlayer(
-                field, [&](std::size_t p) { return points(Buchholz(field, p, false, false)); });
-        case Tiebreak::kBuchholzCut1:
-            return EachPlayer(
-                field, [&](std::size_t p) { return points(Buchholz(field, p, true, false)); });
-        case Tiebreak::kBuchholzMedian:
-            return EachPlayer(
-                field, [&](std::size_t p) { return points(Buchholz(field, p, true, true)); });
-        case Tiebreak::kSonnebornBerger:
-            return EachPlayer(field,
-                              [&](std::size_t p) { return points(SonnebornBerger(field, p)); });
-        case Tiebreak::kWins:
-            return EachPlayer(field, [&](std::size_t p) { return Wins(field, p); });
-        case Tiebreak::kDirectEncounter:
-            return std::vector<std::int64_t>(field.players.size(), 0);
-        case Tiebreak::kProgressive:
-            return EachPlayer(field,
-                              [&](std::size_t p) { return points(field.players[p].progressive); });
-        case Tiebreak::kKoya:
-            return EachPlayer(field, [&](std::size_t p) { return points(Koya(field, p)); });
-        case Tiebreak::kOmw:
-            return OpponentsMeanColumn(field, EachRatio(field, MatchWinPercentage));
-        case Tiebreak::kGw:
-            return EachPlayer(
-                field, [&](std::size_t p) { return TenThousandths(GameWinPercentage(field, p)); });
-        case Tiebreak::kOgw:
-            return OpponentsMeanColumn(field, EachRatio(field, GameWinPercentage));
-        case Tiebreak::kSos:
-            return EachPlayer(
-                field, [&](std::size_t p) { return TenThousandths(StrengthOfSchedule(field, p)); });
-        case Tiebreak::kEsos:
-            return OpponentsMeanColumn(field, EachRatio(field, StrengthOfSchedule));
+    const Column& column = kColumns[static_cast<std::size_t>(tiebreak)];
+    const std::size_t players = field.players.size();
+    std::vector<std::int64_t> figures(players, 0);
+    if (column.figure != nullptr) {
+        for (std::size_t p = 0; p < players; ++p) {
+            figures[p] = column.figure(field, p);
+        }
+    } else if (column.ratio != nullptr) {
+        std::vector<double> ratios(players);
+        for (std::size_t p = 0; p < players; ++p) {
+            ratios[p] = column.ratio(field, p);
+        }
+        for (std::size_t p = 0; p < players; ++p) {
+            figures[p] =
+                TenThousandths(column.overOpponents ? OpponentsMean(field, p, ratios) : ratios[p]);
+        }
     }
-    assert(false);
-    return {};
+    return figures;
 }
 
 // O(games of the tied players) with a table of the field's size, after a check of O(tied):
