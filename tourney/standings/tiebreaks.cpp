@@ -59,25 +59,27 @@ std::optional<Tiebreak> Named(std::string_view name) {
     return std::nullopt;
 }
 
-// Every name and preset, for a message: "buchholz, ..., esos; presets chess, cards, sos".
+// Every name and preset, for a message: "buchholz, ..., esos; the presets chess, cards, sos".
 std::string Known() {
     std::string known;
     for (const TiebreakInfo& info : kTiebreaks) {
         known += known.empty() ? "" : ", ";
         known += info.name;
     }
-    known += "; the presets ";
-    for (const Preset& preset : Presets()) {
-        known += preset.name == Presets().front().name ? "" : ", ";
-        known += preset.name;
+    const std::vector<Preset> presets = Presets();
+    for (std::size_t k = 0; k < presets.size(); ++k) {
+        known += k == 0 ? "; the presets " : ", ";
+        known += presets[k].name;
     }
     return known;
 }
 
 // Percentages and averages are compared as they are written: two players shown equal are
 // equal. A figure that is a half ten-thousandth exactly may come out of the floating point
-// a hair below it; the nudge of 1e-9 ten-thousandths rounds it up, as it is exactly, and no
-// figure of these tourneys lies that close to a half without being one.
+// a hair below it; the nudge of 1e-9 ten-thousandths rounds it up, as it is exactly. A
+// figure is a fraction whose denominator multiplies counts of rounds and games, and one
+// that is no half lies at least 1 / (2 x that denominator) from a half: far more than the
+// nudge for any denominator below 5e8.
 std::int64_t TenThousandths(double value) {
     return static_cast<std::int64_t>(std::floor(value * 10000.0 + 0.5 + 1e-9));
 }
