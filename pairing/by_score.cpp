@@ -242,8 +242,8 @@ void Count(const ScoreField& field, ScoreRound& round) {
 
 // The round of the least cost made of `pairs` (and the free round), or no mates when they
 // make none that seats everyone.
-ScoreRound Cheapest(const ScoreField& field, const std::vector<Pair>& pairs, bool shuffle,
-                    SeededRandom& random) {
+ScoreRound BestRoundOf(const ScoreField& field, const std::vector<Pair>& pairs, bool shuffle,
+                       SeededRandom& random) {
     const std::size_t pairCount = field.VertexCount() / 2;
     std::vector<std::int64_t> differences;
     differences.reserve(pairs.size());
@@ -309,7 +309,7 @@ ScoreRound Nearest(const ScoreField& field, std::span<const std::uint32_t> witne
         };
         std::sort(pairs.begin(), pairs.end(), byPosition);
         pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-        ScoreRound round = Cheapest(field, pairs, false, random);
+        ScoreRound round = BestRoundOf(field, pairs, false, random);
         if (!round.mates.empty()) {
             round.exact = false;
             return round;
@@ -330,7 +330,7 @@ ScoreRound PairByScore(std::span<const ScorePlayer> players,
     }
     std::vector<Pair> pairs;
     AllPairs(field, pairs);
-    return Cheapest(field, pairs, true, random);
+    return BestRoundOf(field, pairs, true, random);
 }
 
 }  // namespace vandrel::pairing

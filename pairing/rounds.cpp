@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "by_score.h"
-#include "exhaustive.h"
+#include "look_ahead.h"
 #include "matching.h"
 #include "weighted_matching.h"
 
@@ -37,9 +37,9 @@ public:
     [[nodiscard]] bool EveryoneHosts() const { return hosts_ == PlayerCount(); }
     [[nodiscard]] bool CanHost(Vertex v) const { return canHost_[v]; }
     [[nodiscard]] std::int64_t Balance(Vertex v) const {
-        return past_.standings[v].hosted - past_.standings[v].guested;
+        return past_.players[v].hosted - past_.players[v].guested;
     }
-    [[nodiscard]] const Standing& StandingOf(Vertex v) const { return past_.standings[v]; }
+    [[nodiscard]] const PlayerPast& PastOf(Vertex v) const { return past_.players[v]; }
     [[nodiscard]] const Past& PastRounds() const { return past_; }
     [[nodiscard]] bool Met(Vertex u, Vertex v) const {
         return std::binary_search(past_.met[u].begin(), past_.met[u].end(), v);
@@ -53,12 +53,12 @@ public:
         std::uint32_t fewest = UINT32_MAX;
         for (Vertex v = 0; v < PlayerCount(); ++v) {
             if (MaySitOut(v)) {
-                fewest = std::min(fewest, past_.standings[v].freeRounds);
+                fewest = std::min(fewest, past_.players[v].freeRounds);
             }
         }
         std::vector<std::uint8_t> due(PlayerCount());
         for (Vertex v = 0; v < PlayerCount(); ++v) {
-            due[v] = MaySitOut(v) && past_.standings[v].freeRounds == fewest ? 1 : 0;
+            due[v] = MaySitOut(v) && past_.players[v].freeRounds == fewest ? 1 : 0;
         }
         return due;
     }
@@ -90,8 +90,8 @@ public:
     void CountHosting(const std::vector<RoundPair>& pairs) {
         for (const RoundPair& pair : pairs) {
             if (!pair.needsHost) {
-                ++past_.standings[pair.host].hosted;
-                ++past_.standings[pair.guest].guested;
+                ++past_.players[pair.host].hosted;
+                ++past_.players[pair.guest].guested;
             }
         }
     }
@@ -101,7 +101,7 @@ public:
         for (Vertex v = 0; v < PlayerCount(); ++v) {
             const Vertex u = mates[v];
             if (u == SitOutVertex()) {
-                ++past_.standings[v].freeRounds;
+                ++past_.players[v].freeRounds;
             } else if (u != kNoVertex) {
                 auto& list = past_.met[v];
                 list.insert(std::lower_bound(list.begin(), list.end(), u), u);
@@ -233,7 +233,7 @@ Mates LookingAhead(const Field& field, const std::vector<std::uint8_t>& due, See
     future.players = field.PlayerCount();
     future.maySitOut = field.AllWhoMaySitOut();
     for (Vertex v = 0; v < field.PlayerCount(); ++v) {
-        future.freeRounds.push_back(field.StandingOf(v).freeRounds);
+        future.freeRounds.push_back(field.PastOf(v).freeRounds);
     }
     return LookAhead(choices, future, random);
 }
@@ -305,10 +305,11 @@ Chosen Counted(const Field& field, Mates mates, const std::vector<std::uint8_t>&
     return chosen;
 }
 
-// The cheapest round there is: a weighted matching over every pair the hard rules allow, a
-// pair that met before costing more than any free round can, a second free round more than
-// nothing. The seed orders the pairs, and so picks among the equally cheap rounds.
-Mates CheapestRound(const Field& field, const std::vector<std::uint8_t>& due,
+// The round with the fewest repeats there is: a weighted matching over every pair the hard
+// rules allow, a pair that met before costing more than any free round can, a second free
+// round more than nothing. The seed orders the pairs, and so picks among the rounds that
+// repeat equally little.
+Mates FewestRepeats(const Field& field, const std::vector<std::uint8_t>& due,
                     SeededRandom& random) {
     const GroupGraph graph = field.Graph(field.AllWhoMaySitOut(), HostingTier::kAny, false);
     const Vertex sitOut = field.SitOutVertex();
@@ -337,12 +338,13 @@ Mates CheapestRound(const Field& field, const std::vector<std::uint8_t>& due,
 }
 
 // The round with the fewest repeated pairs, then the fewest repeated free rounds: in a small
-// field the cheapest round there is; past that, where a weighted matching over every pair
-// costs too much, the better of a round with the sitter due and one with any who may sit out.
+// field the fewest there are (FewestRepeats); past that, where a weighted matching over
+// every pair costs too much, the better of a round with the sitter due and one with any who
+// may sit out.
 Chosen WithRepeats(const Field& field, SeededRandom& random) {
     const std::vector<std::uint8_t> due = field.DueToSitOut();
     if (field.VertexCount() <= kMostLookAheadVertices) {
-        return Counted(field, CheapestRound(field, due, random), due);
+        return Counted(field, FewestRepeats(field, due, random), due);
     }
     Chosen chosen = Counted(field, FewRepeats(field, due, random), due);
     if (field.Odd() && chosen.repeatedPairs > 0) {
@@ -368,7 +370,7 @@ std::int64_t HostingOrder(const Field& field, Vertex a, Vertex b) {
     if (field.Balance(a) != field.Balance(b)) {
         return field.Balance(a) - field.Balance(b);
     }
-    return field.StandingOf(a).hosted - field.StandingOf(b).hosted;
+    return field.PastOf(a).hosted - field.PastOf(b).hosted;
 }
 
 struct Oriented {
@@ -489,8 +491,10 @@ Mates Witness(const Field& field, SeededRandom& random) {
     return Perfect(mates) ? mates : Mates{};
 }
 
-ScoreRound Cheapest(const Field& field, const Scores* scores, const ScoreRules& rules,
-                    const Mates& witness, SeededRandom& random) {
+// The best round by the order of by_score.h under `rules`; with no scores every player is
+// level, and only the hard rules, the free round and hosting choose.
+ScoreRound InScoreOrder(const Field& field, const Scores* scores, const ScoreRules& rules,
+                        const Mates& witness, SeededRandom& random) {
     const std::vector<ScorePlayer> players = ScorePlayers(field, scores);
     return PairByScore(players, field.PastRounds().met, rules, random.Next(), witness);
 }
@@ -517,7 +521,7 @@ NextRoundResult NextRound(const std::vector<bool>& canHost, Past past, std::uint
     if (scores != nullptr) {
         const Mates witness = Witness(field, random);
         if (!witness.empty()) {
-            mates = Cheapest(field, scores, {}, witness, random).mates;
+            mates = InScoreOrder(field, scores, {}, witness, random).mates;
         }
     } else {
         mates = KeepingRules(field, random);
@@ -534,7 +538,7 @@ NextRoundResult NextRound(const std::vector<bool>& canHost, Past past, std::uint
     ScoreRules needHostRules;
     needHostRules.allowNeedHost = true;
     SeededRandom aside(~std::uint64_t{seed});
-    const ScoreRound needHost = Cheapest(field, scores, needHostRules, {}, aside);
+    const ScoreRound needHost = InScoreOrder(field, scores, needHostRules, {}, aside);
     if (!needHost.mates.empty()) {
         result.extraNeedHost = NeedHostPairs(field, needHost.mates) - field.FewestNeedHost();
         if (rules.allowNeedHost) {
@@ -547,7 +551,7 @@ NextRoundResult NextRound(const std::vector<bool>& canHost, Past past, std::uint
     if (scores != nullptr) {
         ScoreRules repeatRules;
         repeatRules.allowRepeats = true;
-        const ScoreRound byScore = Cheapest(field, scores, repeatRules, chosen.mates, random);
+        const ScoreRound byScore = InScoreOrder(field, scores, repeatRules, chosen.mates, random);
         if (!byScore.mates.empty()) {
             chosen = {byScore.mates, byScore.repeatedPairs, byScore.repeatedFreeRounds};
         }

@@ -21,8 +21,9 @@
 // chooses. By score: the order of by_score.h.
 namespace vandrel::pairing {
 
-// What the earlier rounds say about one player.
-struct Standing {
+// What the earlier rounds say about one player's hosting and free rounds (not the
+// tourney's standings, which rank by points).
+struct PlayerPast {
     std::int64_t hosted = 0;
     std::int64_t guested = 0;
     std::uint32_t freeRounds = 0;
@@ -30,7 +31,7 @@ struct Standing {
 
 // The earlier rounds, by position in the roster.
 struct Past {
-    std::vector<Standing> standings;       // one per player
+    std::vector<PlayerPast> players;       // one per player
     std::vector<std::vector<Vertex>> met;  // per player, sorted, no doubles
 };
 

@@ -17,7 +17,7 @@ public:
     PastReader(std::span<const RosterPlayer> roster, const NameStore& names)
         : names_(names), met_(roster.size()) {
         namesOff_.Fit(names);
-        past_.past.standings.resize(roster.size());
+        past_.past.players.resize(roster.size());
         positions_.reserve(roster.size());
         for (std::size_t i = 0; i < roster.size(); ++i) {
             positions_.emplace(roster[i].name, static_cast<Vertex>(i));  // the first of doubles
@@ -80,10 +80,10 @@ private:
     void Count(const Reading& reading) {
         const Vertex host = positions_.at(names_[reading.host]);
         if (reading.guest == kNoName) {
-            ++past_.past.standings[host].freeRounds;
+            ++past_.past.players[host].freeRounds;
         } else if (!reading.needsHost) {
-            ++past_.past.standings[host].hosted;
-            ++past_.past.standings[positions_.at(names_[reading.guest])].guested;
+            ++past_.past.players[host].hosted;
+            ++past_.past.players[positions_.at(names_[reading.guest])].guested;
         }
     }
 

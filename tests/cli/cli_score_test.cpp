@@ -23,13 +23,13 @@ const std::string kRound1 =
 // What round 1 leaves for the matching layer, by position in kNames.
 pairing::Past PastOfRound1() {
     pairing::Past past;
-    past.standings.resize(kNames.size());
+    past.players.resize(kNames.size());
     past.met = {{1}, {0}, {3}, {2}, {5}, {4}, {}};
     for (const auto& [host, guest] : {std::pair(0, 1), std::pair(2, 3), std::pair(4, 5)}) {
-        ++past.standings[host].hosted;
-        ++past.standings[guest].guested;
+        ++past.players[host].hosted;
+        ++past.players[guest].guested;
     }
-    past.standings[6].freeRounds = 1;
+    past.players[6].freeRounds = 1;
     return past;
 }
 

@@ -26,7 +26,7 @@ public:
         for (const char kind : kinds) {
             canHost_.push_back(kind == 'h');
         }
-        past_.standings.resize(kinds.size());
+        past_.players.resize(kinds.size());
         past_.met.resize(kinds.size());
     }
 
@@ -72,15 +72,15 @@ public:
         for (const RoundPair& pair : round.pairs) {
             Meet(pair.host, pair.guest);
             if (!pair.needsHost) {
-                ++past_.standings[pair.host].hosted;
-                ++past_.standings[pair.guest].guested;
+                ++past_.players[pair.host].hosted;
+                ++past_.players[pair.guest].guested;
             }
             const std::uint64_t result = results_.Below(3);
             points_[pair.host] += result == 0 ? 2 : result == 2 ? 1 : 0;
             points_[pair.guest] += result == 1 ? 2 : result == 2 ? 1 : 0;
         }
         if (round.freeRound) {
-            ++past_.standings[*round.freeRound].freeRounds;
+            ++past_.players[*round.freeRound].freeRounds;
             points_[*round.freeRound] += 2;
         }
     }
@@ -124,8 +124,8 @@ inline std::string StateJson(const ScoreTourney& tourney, const Scores& scores) 
     std::vector<std::string> met;
     const Past& past = tourney.PastRounds();
     for (std::size_t v = 0; v < tourney.CanHost().size(); ++v) {
-        balances.push_back(past.standings[v].hosted - past.standings[v].guested);
-        freeRounds.push_back(past.standings[v].freeRounds);
+        balances.push_back(past.players[v].hosted - past.players[v].guested);
+        freeRounds.push_back(past.players[v].freeRounds);
         met.push_back(JsonList(past.met[v]));
     }
     return "{\"points\":" + JsonList(scores.points) + ",\"places\":" + JsonList(scores.places) +

@@ -1,4 +1,4 @@
-#include "exhaustive.h"
+#include "look_ahead.h"
 
 #include <algorithm>
 #include <array>
@@ -37,8 +37,7 @@ constexpr Bits FirstVertices(std::size_t count) {
 constexpr int kDeepest = 8;
 // The steps a search may take, counted rather than timed so that every machine stops at
 // the same place and gives the same round: 200,000 steps of the look-ahead are a few
-// milliseconds. The cheapest round is searched only when the rules cannot all hold, once
-// per Generate, so it may take five times as many.
+// milliseconds.
 constexpr std::int64_t kSteps = 200'000;
 // Where the look-ahead falls short of every round left, the plan of them all (below) tries
 // colourings of its pairs one after another, each with steps of its own, so that one

@@ -6,9 +6,10 @@
 
 #include "matching.h"
 
-// Searches that try rounds one by one, for fields of up to 64 vertices (players and the
-// free round), where a round is a word of bits per vertex. Each is bounded by a count of
-// steps, not by time, so that it gives the same round on every machine.
+// The look-ahead of a round at random: a bounded search that tries rounds one by one, for
+// fields of up to 64 vertices (players and the free round), where a round is a word of bits
+// per vertex. It is bounded by a count of steps, not by time, so that it gives the same
+// round on every machine, and it may stop before it has seen every round.
 namespace vandrel::pairing {
 
 // A round of the searches is a word of bits per vertex, a 64-bit word.
