@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "io/json_writer.h"
+#include "io/tourney_file.h"
+
 namespace vandrel::tourney {
 namespace {
 
@@ -63,43 +66,6 @@ void WriteCsv(const Pairings& round, ByteSink& out) {
     }
 }
 
-// A JSON string. Besides the quote, the backslash and the control characters, U+2028 and
-// U+2029 are escaped: JavaScript before ES2019 ends a line at them, even inside a string.
-// The bytes between escapes go out in one piece: a round of a million names is mostly
-// such bytes.
-void WriteJsonString(std::string_view text, ByteSink& out) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out.Write("\"");
-    std::size_t plain = 0;  // where the bytes not yet written begin
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte != '"' && byte != '\\' && byte != 0xE2) {
-            continue;
-        }
-        std::size_t taken = 1;
-        char control[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xFU]};
-        std::string_view escape(control, sizeof control);
-        if (byte == '"') {
-            escape = "\\\"";
-        } else if (byte == '\\') {
-            escape = "\\\\";
-        } else if (byte == 0xE2) {
-            const std::string_view three = text.substr(i, 3);
-            if (three != "\xE2\x80\xA8" && three != "\xE2\x80\xA9") {
-                continue;
-            }
-            escape = three.back() == '\xA8' ? "\\u2028" : "\\u2029";
-            taken = 3;
-        }
-        out.Write(text.substr(plain, i - plain));
-        out.Write(escape);
-        i += taken - 1;
-        plain = i + 1;
-    }
-    out.Write(text.substr(plain));
-    out.Write("\"");
-}
-
 void WriteJson(const Pairings& round, std::string_view lineBreak, ByteSink& out) {
     const auto line = [&](std::string_view text) {
         out.Write(text);
@@ -139,14 +105,6 @@ void WriteJson(const Pairings& round, std::string_view lineBreak, ByteSink& out)
     }
     out.Write(lineBreak);
     line("}");
-}
-
-// "points": {"win": 1, "draw": 0.5, "loss": 0, "free_round": 1}, as the tourney file and
-// the json standings write the scheme.
-std::string PointsObject(const PointScheme& points) {
-    return "{\"win\": " + Decimal(points.win) + ", \"draw\": " + Decimal(points.draw) +
-           ", \"loss\": " + Decimal(points.loss) +
-           ", \"free_round\": " + Decimal(points.freeRound) + "}";
 }
 
 // The figures of a standing after its name, in the order of the csv header: points, the
@@ -335,45 +293,6 @@ void WriteRound(Format format, const Pairings& round, std::string_view lineBreak
             WriteJson(round, lineBreak, out);
             break;
     }
-}
-
-void WriteTourney(const TourneyInfo& info, std::span<const std::string> roster,
-                  std::span<const std::string> rounds, ByteSink& out) {
-    out.Write("{\"format\": \"vandrel-tourney\", \"version\": 2,");
-    if (!info.name.empty()) {
-        out.Write("\n \"name\": ");
-        WriteJsonString(info.name, out);
-        out.Write(",");
-    }
-    out.Write("\n \"points\": " + PointsObject(info.points) + ",");
-    out.Write("\n \"roster\": [");
-    for (std::size_t i = 0; i < roster.size(); ++i) {
-        out.Write(i == 0 ? "" : ", ");
-        WriteJsonString(roster[i], out);
-    }
-    out.Write("],");
-    if (!info.renames.empty()) {
-        out.Write("\n \"renames\": [");
-        for (std::size_t i = 0; i < info.renames.size(); ++i) {
-            const Rename& rename = info.renames[i];
-            out.Write(i == 0 ? "{\"from\": " : ",\n   {\"from\": ");
-            WriteJsonString(rename.from, out);
-            out.Write(", \"to\": ");
-            WriteJsonString(rename.to, out);
-            out.Write(", \"before_round\": " + std::to_string(rename.beforeRound) + "}");
-        }
-        out.Write("],");
-    }
-    out.Write("\n \"rounds\": [");
-    for (std::size_t k = 0; k < rounds.size(); ++k) {
-        std::string_view round = rounds[k];
-        while (round.ends_with('\n')) {
-            round.remove_suffix(1);
-        }
-        out.Write(k == 0 ? "\n" : ",\n");
-        out.Write(round);
-    }
-    out.Write("]}\n");
 }
 
 }  // namespace vandrel::tourney

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "byte_sink.h"
 #include "history.h"
 #include "pairings.h"
 #include "points.h"
@@ -17,7 +18,7 @@ namespace vandrel::tourney {
 enum class Format { kText, kCsv, kJson };
 
 // The words of a pairing line: "A vs. B", "C vs. D (need a host)", "E gets a free round."
-// The reader of text rounds (history.cpp) takes a line apart at the same words.
+// The reader of text rounds (io/text_round.cpp) takes a line apart at the same words.
 inline constexpr std::string_view kVersus = " vs. ";
 inline constexpr std::string_view kNeedHost = " (need a host)";
 inline constexpr std::string_view kFreeRound = " gets a free round.";
@@ -25,21 +26,6 @@ inline constexpr std::string_view kFreeRound = " gets a free round.";
 inline constexpr std::string_view kCsvHeader = "host,guest,needs_host,result";
 // The header of the csv rounds written before rounds carried results; still read.
 inline constexpr std::string_view kCsvHeaderWithoutResult = "host,guest,needs_host";
-
-// Where a writer's bytes go.
-class ByteSink {
-public:
-    virtual void Write(std::string_view bytes) = 0;
-
-protected:
-    ~ByteSink() = default;
-};
-
-class StringSink final : public ByteSink {
-public:
-    void Write(std::string_view bytes) override { text.append(bytes); }
-    std::string text;
-};
 
 // One pairing line, without a line break: a pair's, the host named first, or the free
 // round's. The text round writes its lines with these.
@@ -75,18 +61,5 @@ inline constexpr std::string_view kStandingsCsvHeader =
 //   "withdrawn"}...]}, its lines ended by `lineBreak`.
 void WriteStandings(Format format, const Standings& standings, std::string_view lineBreak,
                     ByteSink& out);
-
-// What a tourney file says besides its roster and rounds.
-struct TourneyInfo {
-    std::string name;  // the tourney's title; written when not empty
-    PointScheme points;
-    std::vector<Rename> renames;  // written when there are any
-};
-
-// The tourney file, version 2 (docs/tourney-file.md): {"format": "vandrel-tourney",
-// "version": 2, "name", "points", "roster": [...], "renames", "rounds": [...]}, with each
-// round exactly as WriteRound's json writes it (`rounds` holds those texts, LF-ended).
-void WriteTourney(const TourneyInfo& info, std::span<const std::string> roster,
-                  std::span<const std::string> rounds, ByteSink& out);
 
 }  // namespace vandrel::tourney

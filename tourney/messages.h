@@ -122,6 +122,11 @@ inline constexpr std::string_view kNoNameOnRoster =
 std::string UnknownTiebreak(std::string_view name, std::string_view known);
 // A tie-break list that names `name` twice.
 std::string TiebreakTwice(std::string_view name);
+// A CR that ends no line, as the readers of text and csv rounds refuse it: a file whose
+// lines end in CR alone would otherwise read as one line, and its round be lost without a
+// word.
+inline constexpr std::string_view kLoneCr =
+    "a line end of CR alone (save the file with LF or CR LF line ends)";
 
 // An opened file, checked before its round joins the tourney.
 inline constexpr std::string_view kNoPairs = "it holds no pairs";

@@ -27,6 +27,7 @@
 #include "formats.h"
 #include "generate.h"
 #include "history.h"
+#include "io/tourney_file.h"
 #include "line_splitter.h"
 #include "messages.h"
 #include "points.h"

@@ -19,6 +19,7 @@
 
 #include "formats.h"
 #include "history.h"
+#include "io/tourney_file.h"
 
 namespace {
 

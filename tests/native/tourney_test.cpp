@@ -11,6 +11,7 @@
 #include "formats.h"
 #include "generate.h"
 #include "history.h"
+#include "io/tourney_file.h"
 #include "spelled_rounds.h"
 
 namespace vandrel::tourney {

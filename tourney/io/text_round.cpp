@@ -1,0 +1,64 @@
+#include "io/text_round.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "formats.h"
+#include "line_splitter.h"
+#include "messages.h"
+
+namespace vandrel::tourney {
+
+std::string ReadTextRound(std::string_view text, NameStore& names, EarlierRound& round) {
+    std::string error;
+    round.readings.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
+                           1);
+    names.Reserve(text.size());
+    std::size_t records = 0;
+    std::vector<Reading> readings;
+    SplitLines(text, [&](std::string_view line) {
+        if (line.empty()) {
+            return true;
+        }
+        // A CR at the end of a line is a name's (one before the LF is the line end's).
+        if (const std::size_t cr = line.find('\r');
+            cr != std::string_view::npos && cr + 1 < line.size()) {
+            error = "line " + std::to_string(records + 1) + ": " + std::string(messages::kLoneCr);
+            return false;
+        }
+        readings.clear();
+        if (line.ends_with(kFreeRound) && line.size() > kFreeRound.size()) {
+            readings.push_back(
+                {names.Add(line.substr(0, line.size() - kFreeRound.size())), kNoName, false});
+        }
+        for (const bool needHost : {false, true}) {
+            std::string_view pair = line;
+            if (needHost) {
+                if (!pair.ends_with(kNeedHost)) {
+                    continue;
+                }
+                pair.remove_suffix(kNeedHost.size());
+            }
+            for (std::size_t at = pair.find(kVersus); at != std::string_view::npos;
+                 at = pair.find(kVersus, at + 1)) {
+                const std::string_view host = pair.substr(0, at);
+                const std::string_view guest = pair.substr(at + kVersus.size());
+                if (!host.empty() && !guest.empty()) {
+                    readings.push_back({names.Add(host), names.Add(guest), needHost});
+                }
+            }
+        }
+        if (readings.empty()) {
+            error = "line " + std::to_string(records + 1) + " is not a pairing line ('" +
+                    PairingLine("A", "B", false) + "', '" + PairingLine("A", "B", true) + "' or '" +
+                    FreeRoundLine("A") + "')";
+            return false;
+        }
+        round.AddRecord(readings);
+        ++records;
+        return true;
+    });
+    return error;
+}
+
+}  // namespace vandrel::tourney
