@@ -15,11 +15,13 @@
 #include "generate.h"
 #include "history.h"
 #include "input.h"
+#include "messages_cli.h"
 #include "options.h"
 #include "output.h"
 #include "output_file.h"
 #include "platform.h"
 #include "standings.h"
+#include "usage.h"
 #include "utf8.h"
 
 #ifndef VANDREL_VERSION
@@ -29,75 +31,31 @@
 namespace vandrel::cli {
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: vandrel-cli [--seed N] [--format text|csv|json] [--crlf] [-o FILE]\n"
-    "                   [--avoid FILE]... [--allow-repeats] [--allow-need-host]\n"
-    "                   [--pair-by random|score] [--points W,D,L,F] [FILE]\n"
-    "       vandrel-cli --standings --avoid FILE... [--points W,D,L,F]\n"
-    "                   [--format text|csv|json] [--crlf] [-o FILE] [FILE]\n"
-    "Pairs the players of a two-player tourney, read one per line from FILE, or\n"
-    "from standard input when FILE is absent or '-'. The text is UTF-8. A '*' at the\n"
-    "end of a name marks a player who cannot host.\n"
-    "\n"
-    "Options:\n"
-    "  --seed N          draw with seed N (0 to 4294967295) instead of the\n"
-    "                    milliseconds since the system started\n"
-    "  --format F        text (the default: one pairing line per pair), csv\n"
-    "                    (RFC 4180: host,guest,needs_host,result, the result left\n"
-    "                    empty to fill in) or json\n"
-    "  --crlf            end text and json lines with CR LF instead of LF\n"
-    "  -o, --output FILE\n"
-    "                    write to FILE as the shell's > does, but replace a file\n"
-    "                    only once the whole draw is written; /dev/stdout,\n"
-    "                    /dev/fd/N are written through that descriptor\n"
-    "  --avoid FILE      an earlier round, as this program printed it in any format,\n"
-    "                    or a tourney file (repeatable): the round is built so that\n"
-    "                    no pair meets again and the free round goes to a player\n"
-    "                    with the fewest free rounds. Results (host, guest, draw)\n"
-    "                    are read from csv and json; text rounds carry none\n"
-    "  --allow-repeats   when no round avoids every earlier pairing and free round,\n"
-    "                    take the round with the fewest repeats instead of refusing\n"
-    "  --allow-need-host\n"
-    "                    when no round avoids them all while keeping the fewest\n"
-    "                    pairs that need a host, take the round that repeats\n"
-    "                    nothing with the fewest such pairs (before --allow-repeats)\n"
-    "  --pair-by HOW     how a later round chooses among the rounds that keep the\n"
-    "                    rules: random (the default), or score: the smallest score\n"
-    "                    differences within pairs, the free round to the lowest\n"
-    "                    ranked; needs a result for every pair of the latest round\n"
-    "  --standings       write the standings after the --avoid rounds instead of a\n"
-    "                    round: rank, name, points, Buchholz, Sonneborn-Berger,\n"
-    "                    wins, games played, free rounds; FILE, when given, is the\n"
-    "                    roster, and players of the rounds not on it are withdrawn\n"
-    "  --points W,D,L,F  what a win, a draw, a loss and a free round earn, whole or\n"
-    "                    half numbers (default: a tourney file's, else 1,0.5,0,1)\n"
-    "  -h, --help        show this help and exit\n"
-    "  -V, --version     show the version and exit\n"
-    "\n"
-    "The pairs go to standard output (or FILE), the host named first; the seed of the\n"
-    "draw goes to standard error as 'seed: N', so that '--seed N' repeats the draw\n"
-    "(together with the same --avoid files, for a later round).\n"
-    "\n"
-    "Exit status: 0 pairs written; 1 input refused (fewer than two lines or "
-    "players,\n"
-    "duplicate players, text that is not UTF-8 or holds a NUL byte, no round that\n"
-    "avoids the earlier pairings, by score a pair of the latest round without a\n"
-    "result); 2 usage error, a file that cannot be read or written, an --avoid file\n"
-    "that is not pairings.\n";
-
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+namespace say = tourney::messages::command_line;
 
 // Messages to standard error: nothing can be done when they fail.
 void Say(int fd, std::string_view text) { static_cast<void>(WriteAll(fd, text)); }
 
+// A message of the catalogue's command line part, as a line of its own after the program's
+// name.
+void Complain(const Streams& streams, std::string_view message) {
+    Say(streams.err, std::string(say::kProgram) + ": " + std::string(message) + "\n");
+}
+
+// A usage error, and where to read what is right.
+void ComplainOfUsage(const Streams& streams, std::string_view message) {
+    Complain(streams, std::string(message) + "\n" + std::string(say::kTryHelp));
+}
+
 // What standard output was given (a draw, the help, the version): a failure is said on
 // standard error, as every trouble is.
-int ReportStandardOutput(int error, const Streams& streams) {
+ExitStatus ReportStandardOutput(int error, const Streams& streams) {
     if (error == 0) {
         return kExitSuccess;
     }
-    Say(streams.err, std::string("vandrel-cli: cannot write to standard output: ") +
-                         std::strerror(error) + "\n");
+    Complain(streams, say::CannotWriteStandardOutput(std::strerror(error)));
     return kExitTrouble;
 }
 
@@ -106,10 +64,6 @@ std::string Quoted(std::string_view text) {
     quoted.reserve(text.size() + 2);
     quoted.append(1, '\'').append(text).append(1, '\'');
     return quoted;
-}
-
-std::string CannotRead(std::string_view source, int error) {
-    return "vandrel-cli: cannot read " + std::string(source) + ": " + std::strerror(error) + "\n";
 }
 
 // A message of the tourney layer on standard error: the program's name before its first
@@ -121,7 +75,7 @@ std::string Rendered(std::string_view message) {
     while (first.ends_with(' ') || first.ends_with('\t')) {
         first.remove_suffix(1);
     }
-    std::string text = "vandrel-cli: ";
+    std::string text = std::string(say::kProgram) + ": ";
     text.append(first).append(message.substr(firstEnd));
     if (!text.ends_with('\n')) {
         text += '\n';
@@ -149,7 +103,7 @@ std::optional<Source> Open(const std::optional<std::string>& file, int fallback,
     }
     const int fd = platform::OpenForReading(*file);
     if (fd < 0) {
-        Say(streams.err, CannotRead(Quoted(*file), errno));
+        Complain(streams, say::CannotRead(Quoted(*file), std::strerror(errno)));
         return std::nullopt;
     }
     return Source{fd, Quoted(*file), true};
@@ -162,7 +116,7 @@ std::optional<Text> Read(const Source& source, const Streams& streams) {
         platform::Close(source.fd);
     }
     if (read.error != 0) {
-        Say(streams.err, CannotRead(source.name, read.error));
+        Complain(streams, say::CannotRead(source.name, std::strerror(read.error)));
         return std::nullopt;
     }
     return std::move(read.text);
@@ -180,8 +134,7 @@ bool GivenBefore(const Source& source,
     }
     for (const auto& [other, name] : given) {
         if (other == identity) {
-            Say(streams.err, "vandrel-cli: --avoid names the same file twice (" + name + " and " +
-                                 source.name + "): each earlier round counts once\n");
+            Complain(streams, say::SameFileTwice(name, source.name));
             return true;
         }
     }
@@ -189,9 +142,10 @@ bool GivenBefore(const Source& source,
     return false;
 }
 
-// Reads every --avoid file; false when one cannot be read, holds no rounds, or was given
-// before.
-bool ReadEarlierRounds(const Options& options, const Streams& streams, tourney::History& history) {
+// Reads every --avoid file into `history`: trouble when one cannot be read, holds no rounds,
+// or was given before.
+ExitStatus ReadEarlierRounds(const Options& options, const Streams& streams,
+                             tourney::History& history) {
     std::vector<std::pair<platform::FileIdentity, std::string>> given;
     for (const std::string& file : options.avoid) {
         const std::optional<Source> source = Open(file, streams.in, streams);
@@ -199,27 +153,28 @@ bool ReadEarlierRounds(const Options& options, const Streams& streams, tourney::
             if (source->owned) {
                 platform::Close(source->fd);
             }
-            return false;
+            return kExitTrouble;
         }
         const std::optional<Text> text = source ? Read(*source, streams) : std::nullopt;
         if (!text) {
-            return false;
+            return kExitTrouble;
         }
         if (const std::string error = tourney::ReadRounds(text->View(), history, source->name);
             !error.empty()) {
-            Say(streams.err, "vandrel-cli: " + source->name +
-                                 " does not hold earlier pairings: " + error + "\n");
-            return false;
+            Complain(streams, say::NoEarlierPairings(source->name, error));
+            return kExitTrouble;
         }
     }
-    return true;
+    return kExitSuccess;
 }
 
-// The players must be strict UTF-8 without NUL bytes: says which line is not, and where.
-bool CheckPlayersText(std::string_view text, const std::string& source, const Streams& streams) {
+// The players must be strict UTF-8 without NUL bytes: refused when they are not, saying
+// which line is not, and where.
+ExitStatus CheckPlayersText(std::string_view text, const std::string& source,
+                            const Streams& streams) {
     const tourney::Utf8Check check = tourney::CheckUtf8(text);
     if (check.Ok()) {
-        return true;
+        return kExitSuccess;
     }
     const std::string_view before = text.substr(0, check.offset);
     const std::size_t lineStart = before.rfind('\n') == std::string_view::npos
@@ -227,21 +182,18 @@ bool CheckPlayersText(std::string_view text, const std::string& source, const St
                                       : before.rfind('\n') + 1;
     const std::size_t line =
         static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
-    const std::string where = "vandrel-cli: line " + std::to_string(line) + " of " + source;
-    const std::string at = " at byte " + std::to_string(check.offset - lineStart + 1) + "\n";
-    if (check.fault == tourney::Utf8Fault::kNul) {
-        Say(streams.err, where + " holds a NUL byte" + at);
-    } else {
-        Say(streams.err, where + " is not valid UTF-8: " +
-                             std::string(tourney::DescribeUtf8Fault(check.fault)) + at);
-    }
-    return false;
+    const std::size_t byte = check.offset - lineStart + 1;
+    Complain(streams,
+             check.fault == tourney::Utf8Fault::kNul
+                 ? say::NulByte(source, line, byte)
+                 : say::NotUtf8(source, line, tourney::DescribeUtf8Fault(check.fault), byte));
+    return kExitRefused;
 }
 
 // Writes what `write` writes to standard output, or to options.output as output_file.h
 // says.
-int Write(const Options& options, const std::function<void(tourney::ByteSink&)>& write,
-          const Streams& streams) {
+ExitStatus Write(const Options& options, const std::function<void(tourney::ByteSink&)>& write,
+                 const Streams& streams) {
     const auto writeDraw = [&](int fd) {
         BufferedWriter out(fd);
         write(out);
@@ -251,46 +203,51 @@ int Write(const Options& options, const std::function<void(tourney::ByteSink&)>&
         return ReportStandardOutput(writeDraw(streams.out), streams);
     }
     if (const int error = WriteOutputFile(*options.output, writeDraw); error != 0) {
-        Say(streams.err, "vandrel-cli: cannot write " + Quoted(*options.output) + ": " +
-                             std::strerror(error) + "\n");
+        Complain(streams, say::CannotWrite(Quoted(*options.output), std::strerror(error)));
         return kExitTrouble;
     }
     return kExitSuccess;
 }
 
-// Whether an --avoid file and the players would both read standard input; says so.
-bool BothReadStandardInput(const Options& options, const Streams& streams) {
-    const bool playersFromInput = !options.file.has_value() || *options.file == "-";
-    if (std::count(options.avoid.begin(), options.avoid.end(), "-") > 1) {
-        Say(streams.err, std::string("vandrel-cli: --avoid - is given twice: standard input ") +
-                             "holds one text\nTry 'vandrel-cli --help' for more information.\n");
+// Standard input holds one text: trouble, said, when two of the inputs would read it (two
+// --avoid -, or --avoid - and the players when `playersFromInput`).
+ExitStatus ReadStandardInputOnce(const Options& options, bool playersFromInput,
+                                 const Streams& streams) {
+    const auto fromInput = std::count(options.avoid.begin(), options.avoid.end(), "-");
+    if (fromInput > 1) {
+        ComplainOfUsage(streams, say::kStandardInputAvoidedTwice);
         return kExitTrouble;
     }
-    for (const std::string& file : options.avoid) {
-        if (file == "-" && playersFromInput) {
-            Say(streams.err, std::string("vandrel-cli: --avoid - and the players both read ") +
-                                 "standard input: name the players' file, or the earlier " +
-                                 "round's\nTry 'vandrel-cli --help' for more information.\n");
-            return true;
-        }
+    if (fromInput == 1 && playersFromInput) {
+        ComplainOfUsage(streams, say::kStandardInputForBoth);
+        return kExitTrouble;
     }
-    return false;
+    return kExitSuccess;
 }
 
-// The players' text from FILE or standard input; `exit` says why there is none.
-std::optional<Text> ReadPlayers(const Options& options, const Streams& streams, int& exit) {
+bool PlayersFromStandardInput(const Options& options) {
+    return !options.file.has_value() || *options.file == "-";
+}
+
+struct PlayersText {
+    std::optional<Text> text;
+    ExitStatus status = kExitSuccess;  // why there is no text
+};
+
+// The players' text from FILE or standard input.
+PlayersText ReadPlayers(const Options& options, const Streams& streams) {
     const std::optional<Source> source = Open(options.file, streams.in, streams);
     if (source && !source->owned && platform::IsTerminal(source->fd)) {
-        Say(streams.err, "vandrel-cli: reading players from the keyboard; end with " +
-                             std::string(platform::EndOfInputKeys()) + "\n");
+        Complain(streams, say::ReadingFromKeyboard(platform::EndOfInputKeys()));
     }
-    std::optional<Text> text = source ? Read(*source, streams) : std::nullopt;
-    exit = kExitTrouble;
-    if (text && !CheckPlayersText(text->View(), source->name, streams)) {
-        exit = kExitRefused;
-        text.reset();
+    PlayersText players{source ? Read(*source, streams) : std::nullopt, kExitTrouble};
+    if (players.text) {
+        players.status = CheckPlayersText(players.text->View(), source->name, streams);
+        if (players.status != kExitSuccess) {
+            players.text.reset();
+        }
     }
-    return text;
+    return players;
 }
 
 // --points, else the tourney file's, else the usual.
@@ -298,23 +255,28 @@ tourney::PointScheme PointsInUse(const Options& options, const tourney::History&
     return options.points.value_or(history.points.value_or(tourney::PointScheme{}));
 }
 
-int Standings(const Options& options, const Streams& streams) {
-    if (options.file.has_value() && BothReadStandardInput(options, streams)) {
-        return kExitTrouble;
+ExitStatus Standings(const Options& options, const Streams& streams) {
+    // Without FILE there is no roster: the standings read no players from the keyboard.
+    const bool withRoster = options.file.has_value();
+    if (withRoster) {
+        if (const ExitStatus status =
+                ReadStandardInputOnce(options, PlayersFromStandardInput(options), streams);
+            status != kExitSuccess) {
+            return status;
+        }
     }
     tourney::History history;
-    if (!ReadEarlierRounds(options, streams, history)) {
-        return kExitTrouble;
+    if (const ExitStatus status = ReadEarlierRounds(options, streams, history);
+        status != kExitSuccess) {
+        return status;
     }
-    // Without FILE there is no roster: the standings read no players from the keyboard.
     std::optional<std::vector<std::string>> roster;
-    if (options.file.has_value()) {
-        int exit = kExitSuccess;
-        const std::optional<Text> text = ReadPlayers(options, streams, exit);
-        if (!text) {
-            return exit;
+    if (withRoster) {
+        const PlayersText players = ReadPlayers(options, streams);
+        if (!players.text) {
+            return players.status;
         }
-        roster = tourney::RosterEntries(text->View());
+        roster = tourney::RosterEntries(players.text->View());
     }
     const tourney::Standings standings = tourney::ComputeStandings(
         history, roster ? std::optional<std::span<const std::string>>(*roster) : std::nullopt,
@@ -331,28 +293,31 @@ int Standings(const Options& options, const Streams& streams) {
         streams);
 }
 
-int Pairings(const Options& options, const Streams& streams) {
-    if (BothReadStandardInput(options, streams)) {
-        return kExitTrouble;
+ExitStatus Pairings(const Options& options, const Streams& streams) {
+    if (const ExitStatus status =
+            ReadStandardInputOnce(options, PlayersFromStandardInput(options), streams);
+        status != kExitSuccess) {
+        return status;
     }
     tourney::History history;
-    if (!ReadEarlierRounds(options, streams, history)) {
-        return kExitTrouble;
+    if (const ExitStatus status = ReadEarlierRounds(options, streams, history);
+        status != kExitSuccess) {
+        return status;
     }
-    int exit = kExitSuccess;
-    std::optional<Text> text = ReadPlayers(options, streams, exit);
-    if (!text) {
-        return exit;
+    PlayersText players = ReadPlayers(options, streams);
+    if (!players.text) {
+        return players.status;
     }
     const auto readSeed = [&] {
         return options.seed.has_value() ? *options.seed : platform::MillisecondsSinceBoot();
     };
     const tourney::Generated generated = tourney::Generate(
-        DroppingLines(text->View()), readSeed,
+        DroppingLines(players.text->View()), readSeed,
         {&history, options.allowRepeats, options.allowNeedHost,
          options.pairBy.value_or(tourney::PairBy::kRandom), PointsInUse(options, history)});
-    text.reset();  // intake holds copies of the names
-    SayRendered(streams.err, generated.warning.empty() ? "" : "warning: " + generated.warning);
+    players.text.reset();  // intake holds copies of the names
+    SayRendered(streams.err,
+                generated.warning.empty() ? "" : std::string(say::kWarning) + generated.warning);
     for (std::size_t at = 0; at < generated.notice.size();) {
         const std::size_t end = std::min(generated.notice.find('\n', at), generated.notice.size());
         SayRendered(streams.err, std::string_view(generated.notice).substr(at, end - at));
@@ -363,7 +328,7 @@ int Pairings(const Options& options, const Streams& streams) {
         // Memory that runs out is trouble of the machine's, not a roster to mend.
         return generated.refusal == tourney::Refusal::kOutOfMemory ? kExitTrouble : kExitRefused;
     }
-    Say(streams.err, "seed: " + std::to_string(generated.pairings.Seed()) + "\n");
+    Say(streams.err, say::SeedLine(generated.pairings.Seed()) + "\n");
     const Format format = options.format.value_or(Format::kText);
     return Write(
         options,
@@ -375,7 +340,7 @@ int Pairings(const Options& options, const Streams& streams) {
 
 }  // namespace
 
-int Run(std::span<const std::string_view> arguments, const Streams& streams) {
+ExitStatus Run(std::span<const std::string_view> arguments, const Streams& streams) {
     // Generate answers for the roster and the draw. This net is for what the program does
     // around it: it reads each file whole, and parses the earlier rounds and the standings,
     // before Generate or without it, and memory can run out there too.
@@ -383,13 +348,12 @@ int Run(std::span<const std::string_view> arguments, const Streams& streams) {
         const ParsedArguments parsed = ParseArguments(arguments);
         switch (parsed.action) {
             case ParsedArguments::Action::kHelp:
-                return ReportStandardOutput(WriteAll(streams.out, kUsage), streams);
+                return ReportStandardOutput(WriteAll(streams.out, HelpText()), streams);
             case ParsedArguments::Action::kVersion:
                 return ReportStandardOutput(
-                    WriteAll(streams.out, "vandrel-cli " VANDREL_VERSION "\n"), streams);
+                    WriteAll(streams.out, say::VersionLine(VANDREL_VERSION) + "\n"), streams);
             case ParsedArguments::Action::kUsageError:
-                Say(streams.err, "vandrel-cli: " + parsed.error +
-                                     "\nTry 'vandrel-cli --help' for more information.\n");
+                ComplainOfUsage(streams, parsed.error);
                 return kExitTrouble;
             case ParsedArguments::Action::kRun:
                 break;
@@ -397,7 +361,7 @@ int Run(std::span<const std::string_view> arguments, const Streams& streams) {
         return parsed.options.standings ? Standings(parsed.options, streams)
                                         : Pairings(parsed.options, streams);
     } catch (const std::bad_alloc&) {
-        Say(streams.err, "vandrel-cli: out of memory\n");
+        Complain(streams, say::kOutOfMemory);
         return kExitTrouble;
     }
 }

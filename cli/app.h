@@ -3,13 +3,10 @@
 #include <span>
 #include <string_view>
 
+#include "exit_status.h"
+
 // The whole of vandrel-cli behind its main(): arguments in, exit code out.
 namespace vandrel::cli {
-
-// Exit codes.
-inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitRefused = 1;  // too few lines, duplicates, text that is not UTF-8
-inline constexpr int kExitTrouble = 2;  // usage error, unreadable FILE, unwritable output
 
 // The file descriptors the program works on.
 struct Streams {
@@ -18,8 +15,9 @@ struct Streams {
     int err = 2;
 };
 
-// Runs the command line with `arguments` (after the program's name). Writes nothing to
-// `out` unless the draw succeeded.
-int Run(std::span<const std::string_view> arguments, const Streams& streams = {});
+// Runs the command line with `arguments` (after the program's name). Writes to `out` only
+// what the arguments ask for (the round, the standings, the help or the version), once it
+// is worked out whole: a run refused or in trouble before that writes nothing there.
+ExitStatus Run(std::span<const std::string_view> arguments, const Streams& streams = {});
 
 }  // namespace vandrel::cli

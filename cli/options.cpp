@@ -1,9 +1,16 @@
 #include "options.h"
 
 #include <utility>
+#include <vector>
+
+#include "messages_cli.h"
+#include "option_table.h"
+#include "pairings.h"
 
 namespace vandrel::cli {
 namespace {
+
+namespace say = tourney::messages::command_line;
 
 ParsedArguments UsageError(std::string error) {
     ParsedArguments parsed;
@@ -12,119 +19,50 @@ ParsedArguments UsageError(std::string error) {
     return parsed;
 }
 
-std::optional<Format> ParseFormat(std::string_view text) {
-    if (text == "text") {
-        return Format::kText;
+// "text, csv or json".
+std::string Listed(std::span<const std::string_view> choices) {
+    std::string listed;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        listed.append(i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ").append(choices[i]);
     }
-    if (text == "csv") {
-        return Format::kCsv;
-    }
-    if (text == "json") {
-        return Format::kJson;
-    }
-    return std::nullopt;
+    return listed;
 }
 
-std::optional<PairBy> ParsePairBy(std::string_view text) {
-    if (text == "random") {
-        return PairBy::kRandom;
-    }
-    if (text == "score") {
-        return PairBy::kScore;
-    }
-    return std::nullopt;
+std::string Invalid(const OptionSpec& option, std::string_view value) {
+    const std::string expected =
+        option.choices.empty() ? FilledIn(option.expected) : Listed(option.choices);
+    return say::InvalidValue(option.noun, value, expected);
 }
 
-// The options that take a value, by every name they answer to.
-enum class Valued { kNone, kSeed, kFormat, kOutput, kAvoid, kPoints, kPairBy };
-
-struct ValuedName {
-    std::string_view name;
-    Valued option;
-};
-
-constexpr ValuedName kValuedNames[] = {
-    {"--seed", Valued::kSeed},      {"--format", Valued::kFormat}, {"--output", Valued::kOutput},
-    {"-o", Valued::kOutput},        {"--avoid", Valued::kAvoid},   {"--points", Valued::kPoints},
-    {"--pair-by", Valued::kPairBy},
-};
-
-// Which valued option `argument` is, and its value when given after '='.
-Valued FindValued(std::string_view argument, std::optional<std::string_view>& inlineValue) {
-    for (const ValuedName& valued : kValuedNames) {
-        if (argument == valued.name) {
-            return valued.option;
+// The option that `argument` names, with its value when it follows the long name after
+// '=' (only for options that take one); nullptr for none.
+const OptionSpec* Find(std::string_view argument, std::optional<std::string_view>& inlineValue) {
+    for (const OptionSpec& option : OptionTable()) {
+        if (argument == option.name ||
+            (option.shortName != 0 && argument.size() == 2 && argument[1] == option.shortName)) {
+            return &option;
         }
-        if (valued.name.starts_with("--") && argument.starts_with(valued.name) &&
-            argument.size() > valued.name.size() && argument[valued.name.size()] == '=') {
-            inlineValue = argument.substr(valued.name.size() + 1);
-            return valued.option;
+        if (!option.argument.empty() && argument.starts_with(option.name) &&
+            argument.size() > option.name.size() && argument[option.name.size()] == '=') {
+            inlineValue = argument.substr(option.name.size() + 1);
+            return &option;
         }
     }
-    return Valued::kNone;
+    return nullptr;
 }
 
-// Records `value` for `option`; returns an error message, or "" when it is taken.
-std::string Take(Valued option, std::string_view name, std::string_view value, Options& options) {
-    const std::string twice = "option '" + std::string(name) + "' given more than once";
-    switch (option) {
-        case Valued::kSeed:
-            if (options.seed.has_value()) {
-                return twice;
-            }
-            options.seed = ParseSeed(value);
-            if (!options.seed.has_value()) {
-                return "invalid seed '" + std::string(value) +
-                       "': expected a decimal number from 0 to 4294967295";
-            }
-            return {};
-        case Valued::kFormat: {
-            if (options.format.has_value()) {
-                return twice;
-            }
-            const std::optional<Format> format = ParseFormat(value);
-            if (!format.has_value()) {
-                return "invalid format '" + std::string(value) + "': expected text, csv or json";
-            }
-            options.format = format;
-            return {};
-        }
-        case Valued::kOutput:
-            if (options.output.has_value()) {
-                return twice;
-            }
-            if (value.empty()) {
-                return "option '" + std::string(name) + "' needs a file name";
-            }
-            options.output = std::string(value);
-            return {};
-        case Valued::kAvoid:
-            if (value.empty()) {
-                return "option '" + std::string(name) + "' needs a file name";
-            }
-            options.avoid.emplace_back(value);
-            return {};
-        case Valued::kPoints:
-            if (options.points.has_value()) {
-                return twice;
-            }
-            options.points = tourney::ParsePointScheme(value);
-            if (!options.points.has_value()) {
-                return "invalid points '" + std::string(value) +
-                       "': expected W,D,L,F, four whole or half numbers such as 3,1,0,3";
-            }
-            return {};
-        case Valued::kPairBy:
-            if (options.pairBy.has_value()) {
-                return twice;
-            }
-            options.pairBy = ParsePairBy(value);
-            if (!options.pairBy.has_value()) {
-                return "invalid pairing '" + std::string(value) + "': expected random or score";
-            }
-            return {};
-        case Valued::kNone:
-            break;
+// Records `value` for `option`, named `name` on the command line; returns an error, or ""
+// when it is taken. A value given twice would contradict the first.
+std::string Take(const OptionSpec& option, std::string_view name, std::string_view value,
+                 bool givenBefore, Options& options) {
+    if (givenBefore && !option.repeatable && !option.argument.empty()) {
+        return say::GivenTwice(name);
+    }
+    if (option.fileName && value.empty()) {
+        return say::NeedsFileName(name);
+    }
+    if (!option.set(options, value)) {
+        return Invalid(option, value);
     }
     return {};
 }
@@ -141,7 +79,7 @@ std::optional<std::uint32_t> ParseSeed(std::string_view text) {
             return std::nullopt;
         }
         value = value * 10 + static_cast<std::uint64_t>(c - '0');
-        if (value > UINT32_MAX) {
+        if (value > tourney::kMaxSeed) {
             return std::nullopt;
         }
     }
@@ -150,51 +88,48 @@ std::optional<std::uint32_t> ParseSeed(std::string_view text) {
 
 ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
     ParsedArguments parsed;
+    const std::span<const OptionSpec> table = OptionTable();
+    std::vector<bool> given(table.size(), false);
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         const bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
         std::optional<std::string_view> inlineValue;
-        const Valued valued = isOption ? FindValued(argument, inlineValue) : Valued::kNone;
+        const OptionSpec* option = isOption ? Find(argument, inlineValue) : nullptr;
         if (isOption && argument == "--") {
             optionsEnded = true;
-        } else if (isOption && (argument == "--help" || argument == "-h")) {
-            parsed.action = ParsedArguments::Action::kHelp;
+        } else if (option != nullptr && option->action != ParsedArguments::Action::kRun) {
+            parsed.action = option->action;
             return parsed;
-        } else if (isOption && (argument == "--version" || argument == "-V")) {
-            parsed.action = ParsedArguments::Action::kVersion;
-            return parsed;
-        } else if (isOption && argument == "--crlf") {
-            parsed.options.crlf = true;
-        } else if (isOption && argument == "--allow-repeats") {
-            parsed.options.allowRepeats = true;
-        } else if (isOption && argument == "--standings") {
-            parsed.options.standings = true;
-        } else if (isOption && argument == "--allow-need-host") {
-            parsed.options.allowNeedHost = true;
-        } else if (valued != Valued::kNone) {
+        } else if (option != nullptr) {
             const std::string_view name = argument.substr(0, argument.find('='));
-            if (!inlineValue.has_value()) {
+            if (!option->argument.empty() && !inlineValue.has_value()) {
                 if (i + 1 == arguments.size()) {
-                    return UsageError("option '" + std::string(name) + "' needs a value");
+                    return UsageError(say::NeedsValue(name));
                 }
                 inlineValue = arguments[++i];
             }
-            if (std::string error = Take(valued, name, *inlineValue, parsed.options);
+            const auto row = static_cast<std::size_t>(option - table.data());
+            if (std::string error =
+                    Take(*option, name, inlineValue.value_or(""), given[row], parsed.options);
                 !error.empty()) {
                 return UsageError(std::move(error));
             }
+            given[row] = true;
         } else if (isOption) {
-            return UsageError("unknown option '" + std::string(argument) + "'");
+            return UsageError(say::UnknownOption(argument));
         } else if (parsed.options.file.has_value()) {
-            return UsageError("more than one FILE given ('" + *parsed.options.file + "' and '" +
-                              std::string(argument) + "')");
+            return UsageError(say::MoreThanOneFile(*parsed.options.file, argument));
         } else {
             parsed.options.file = std::string(argument);
         }
     }
-    if (parsed.options.standings && parsed.options.avoid.empty()) {
-        return UsageError("--standings needs the earlier rounds: give them with --avoid FILE");
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        if (given[row] && table[row].check != nullptr) {
+            if (const std::string_view error = table[row].check(parsed.options); !error.empty()) {
+                return UsageError(std::string(error));
+            }
+        }
     }
     return parsed;
 }

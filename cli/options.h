@@ -11,11 +11,7 @@
 #include "generate.h"
 #include "points.h"
 
-// The command line of vandrel-cli:
-// [--seed N] [--format text|csv|json] [--crlf] [-o FILE] [--avoid FILE]... [--allow-repeats]
-// [--allow-need-host] [--pair-by random|score] [--points W,D,L,F] [FILE], or --standings
-// --avoid FILE...
-// [--points W,D,L,F] [FILE].
+// The command line of vandrel-cli, read as the option table (option_table.h) defines it.
 namespace vandrel::cli {
 
 using tourney::Format;
@@ -44,11 +40,13 @@ struct ParsedArguments {
 
 // Parses the arguments after the program's name. Options may come before or after FILE;
 // "--" ends the options; an option's value may follow as the next argument or, for the
-// long forms, after '=' ("--seed N", "--seed=N"). --help (-h) and --version (-V) act as
-// soon as they are met, unless an earlier argument was wrong.
+// long forms, after '=' ("--seed N", "--seed=N"). A value given twice is a usage error,
+// unless the option is repeatable; an option without a value may be given again. --help
+// (-h) and --version (-V) act as soon as they are met, unless an earlier argument was
+// wrong.
 ParsedArguments ParseArguments(std::span<const std::string_view> arguments);
 
-// A decimal number from 0 to 4294967295, digits only.
+// A decimal number from 0 to tourney::kMaxSeed, digits only.
 std::optional<std::uint32_t> ParseSeed(std::string_view text);
 
 }  // namespace vandrel::cli

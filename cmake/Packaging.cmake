@@ -126,8 +126,7 @@ else()
                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/vandrel-cli\"
                 COMMAND_ERROR_IS_FATAL ANY)
         endif()")
-    configure_file(${PROJECT_SOURCE_DIR}/docs/vandrel-cli.1 ${PROJECT_BINARY_DIR}/vandrel-cli.1
-        @ONLY)
+    # The man page is made by the build (cli/CMakeLists.txt).
     vandrel_install_docs(vandrel-cli ${PROJECT_BINARY_DIR}/vandrel-cli.1
         ${PROJECT_SOURCE_DIR}/docs/vandrel-cli.lintian-overrides)
 

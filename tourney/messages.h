@@ -12,14 +12,11 @@
 // changes no word. The page reads the ones it shows outside a call of the module from the
 // module's contract (web/vandrel_web.cpp).
 //
+// What only vandrel-cli says (its usage errors, its files and streams, "seed: N") is the
+// catalogue's part in messages_cli.h; its help and the words of its options are in its
+// option table (cli/option_table.cpp), from which its man page is made too.
+//
 // Left in their front end, on purpose, because they name what no other front end has:
-// - vandrel-cli (cli/app.cpp, cli/options.cpp): the usage text and the version line; the
-//   "seed: N" line and "warning: " before a warning; the usage errors and "Try
-//   'vandrel-cli --help'"; what goes wrong with its files and streams (cannot read or
-//   write a file or standard output, a line that is not UTF-8 or holds a NUL byte, an
-//   --avoid file named twice or holding no pairings, standard input read twice, reading
-//   the players from the keyboard) and memory that runs out around Generate ("out of
-//   memory").
 // - The page (web/vandrel.js): its status lines (a round drawn, undone, brought back,
 //   copied, downloaded, saved, opened), its questions before a round is replaced, and its
 //   words about its own controls and the browser (the Seed box, Allow repeats, the

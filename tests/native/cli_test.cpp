@@ -14,6 +14,7 @@
 #include "cli_run.h"
 #include "draw.h"
 #include "intake.h"
+#include "option_table.h"
 #include "utf8.h"
 #include "written_draw.h"
 
@@ -220,6 +221,37 @@ TEST(Cli, HelpAndVersion) {
     const Outcome version = RunCli({"--version"});
     EXPECT_EQ(version.exit, 0);
     EXPECT_EQ(version.out, "vandrel-cli " VANDREL_PROJECT_VERSION "\n");
+}
+
+// An option given the default that --help and the man page name changes nothing, in each
+// form of the synopsis it belongs to.
+TEST(Cli, AnOptionGivenItsDefaultChangesNothing) {
+    const std::string players = WriteFile("defaults.txt", "Anna\nBob*\nCleo\nDan\nEve\nFinn*\n");
+    const std::string round = WriteFile("defaults.csv",
+                                        "host,guest,needs_host,result\r\nAnna,Bob,false,host\r\n"
+                                        "Cleo,Finn,false,draw\r\nDan,Eve,false,guest\r\n");
+    const std::vector<std::string> draw = {"--seed", "7", "--avoid", round, players};
+    const std::vector<std::string> standings = {"--standings", "--avoid", round, players};
+    for (const vandrel::cli::OptionSpec& option : vandrel::cli::OptionTable()) {
+        if (option.defaultValue.empty()) {
+            continue;
+        }
+        for (const auto& [form, arguments] :
+             {std::pair{option.draw, draw}, std::pair{option.standings, standings}}) {
+            if (form == vandrel::cli::InForm::kAbsent) {
+                continue;
+            }
+            std::vector<std::string> given = arguments;
+            given.insert(given.begin(),
+                         {std::string(option.name), std::string(option.defaultValue)});
+            const Outcome without = RunCli(arguments);
+            const Outcome with = RunCli(given);
+            EXPECT_EQ(without.exit, 0) << without.err;
+            EXPECT_EQ(with.exit, without.exit) << option.name;
+            EXPECT_EQ(with.out, without.out) << option.name;
+            EXPECT_EQ(with.err, without.err) << option.name;
+        }
+    }
 }
 
 TEST(Cli, WithoutSeedTheClockSeedIsReportedAndRepeatable) {

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "man_page.h"
+#include "option_table.h"
+#include "usage.h"
 
 namespace vandrel::cli {
 namespace {
@@ -117,6 +124,107 @@ INSTANTIATE_TEST_SUITE_P(
                       SeedCase{"+1", std::nullopt}, SeedCase{" 1", std::nullopt},
                       SeedCase{"1 ", std::nullopt}, SeedCase{"-0", std::nullopt},
                       SeedCase{"1e3", std::nullopt}));
+
+// What a new row must hold for the parser and the renderers to show it right.
+TEST(OptionTable, EveryRowIsComplete) {
+    std::set<std::string_view> names;
+    std::set<char> shortNames;
+    for (const OptionSpec& option : OptionTable()) {
+        SCOPED_TRACE(option.name);
+        EXPECT_TRUE(option.name.starts_with("--") && option.name.size() > 2);
+        EXPECT_TRUE(names.insert(option.name).second) << "named twice";
+        if (option.shortName != 0) {
+            EXPECT_TRUE(shortNames.insert(option.shortName).second) << "short name twice";
+        }
+        if (option.action == Action::kRun) {
+            EXPECT_NE(option.set, nullptr);
+        } else {
+            // The man page's third form names them by their short names.
+            EXPECT_NE(option.shortName, 0);
+            EXPECT_TRUE(option.argument.empty());
+        }
+        if (!option.argument.empty() && !option.fileName) {
+            EXPECT_FALSE(option.noun.empty()) << "a usage error would name nothing";
+            EXPECT_TRUE(option.choices.empty() != option.expected.empty());
+        }
+        EXPECT_TRUE(option.draw != InForm::kAbsent || option.standings != InForm::kAbsent ||
+                    option.action != Action::kRun)
+            << "in no form of the synopsis";
+        for (const std::string_view words : {option.help, option.man, option.expected}) {
+            const std::string filled = FilledIn(words, option.defaultValue);
+            EXPECT_EQ(filled.find_first_of("{}"), std::string::npos) << filled;
+        }
+        EXPECT_FALSE(option.help.empty());
+        EXPECT_FALSE(option.man.empty());
+    }
+}
+
+// Every word a choice option lists, and every default, is a value it takes.
+TEST(OptionTable, ChoicesAndDefaultsAreTaken) {
+    for (const OptionSpec& option : OptionTable()) {
+        std::vector<std::string_view> values(option.choices.begin(), option.choices.end());
+        if (!option.defaultValue.empty()) {
+            values.push_back(option.defaultValue);
+        }
+        for (const std::string_view value : values) {
+            const std::string argument = std::string(option.name) + "=" + std::string(value);
+            EXPECT_EQ(Parse({argument}).action, Action::kRun) << argument;
+        }
+    }
+    EXPECT_EQ(tourney::FormatPointScheme(tourney::PointScheme{}), "1,0.5,0,1");
+}
+
+std::string SourceFile(const std::string& path) {
+    std::ifstream in(std::string(VANDREL_SOURCE_DIR) + "/" + path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs of blanks and line breaks as one blank, so that a text may be wrapped anywhere.
+std::string Spaced(std::string_view text) {
+    std::string spaced;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\n';
+        if (!blank) {
+            spaced += c;
+        } else if (!spaced.empty() && spaced.back() != ' ') {
+            spaced += ' ';
+        }
+    }
+    while (spaced.ends_with(' ')) {
+        spaced.pop_back();
+    }
+    return spaced;
+}
+
+TEST(OptionTable, TheReadmesSynopsisAndExitListAreTheTables) {
+    const std::string readme = SourceFile("README.md");
+    const std::size_t block = readme.find("```\nvandrel-cli ");
+    ASSERT_NE(block, std::string::npos) << "no synopsis block in the README";
+    const std::size_t start = block + 4;
+    const std::string synopsis = readme.substr(start, readme.find("```", start) - start);
+    std::string forms;
+    for (const std::string& form : SynopsisForms()) {
+        forms += form + "\n";
+    }
+    EXPECT_EQ(Spaced(synopsis), Spaced(forms));
+    EXPECT_NE(Spaced(readme).find(Spaced(ExitStatusParagraph(true))), std::string::npos)
+        << "the README's exit list should read:\n"
+        << ExitStatusParagraph(true);
+}
+
+// The man page's template keeps the lines the table fills in.
+TEST(OptionTable, TheManPageIsMadeFromItsTemplate) {
+    const std::optional<std::string> page = ManPage(SourceFile("docs/vandrel-cli.1.in"), "9.9");
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(page->find('@'), std::string::npos);
+    EXPECT_NE(page->find(".Os vandrel-cli 9.9\n"), std::string::npos);
+    for (const OptionSpec& option : OptionTable()) {
+        EXPECT_NE(page->find(".It Fl " + ShortestName(option).substr(1)), std::string::npos)
+            << option.name;
+    }
+    EXPECT_FALSE(ManPage(".Sh SYNOPSIS\n@SYNOPSIS@\n", "9.9").has_value());
+}
 
 }  // namespace
 }  // namespace vandrel::cli

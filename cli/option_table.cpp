@@ -1,0 +1,383 @@
+#include "option_table.h"
+
+#include <optional>
+#include <string>
+
+#include "messages_cli.h"
+#include "pairings.h"
+
+namespace vandrel::cli {
+namespace {
+
+using Action = ParsedArguments::Action;
+
+// The value of a choice option as the index of its word in `choices`, which lists the
+// words in the order of the enum's values.
+template <typename Enum>
+std::optional<Enum> Chosen(std::span<const std::string_view> choices, std::string_view value) {
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (choices[i] == value) {
+            return static_cast<Enum>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+constexpr std::string_view kFormats[] = {"text", "csv", "json"};
+static_assert(static_cast<int>(Format::kText) == 0 && static_cast<int>(Format::kCsv) == 1 &&
+              static_cast<int>(Format::kJson) == 2);
+constexpr std::string_view kPairings[] = {"random", "score"};
+static_assert(static_cast<int>(PairBy::kRandom) == 0 && static_cast<int>(PairBy::kScore) == 1);
+
+constexpr ExitCause kAvoidExits[] = {
+    {kExitRefused, "no round that avoids the earlier rounds"},
+    {kExitTrouble, "an `--avoid` file that does not hold pairings"},
+};
+constexpr ExitCause kPairByExits[] = {
+    {kExitRefused, "`--pair-by score` with a pair of the latest round that has no result"},
+};
+
+constexpr OptionSpec kOptions[] = {
+    {
+        .name = "--seed",
+        .argument = "N",
+        .noun = "seed",
+        .expected = "a decimal number from 0 to {max_seed}",
+        .draw = InForm::kOptional,
+        .help = "draw with seed N (0 to {max_seed}) instead of the\n"
+                "milliseconds since the system started",
+        .man = R"(Draw with seed
+.Ar N
+(0 to {max_seed}) instead of the milliseconds since the system started.)",
+        .set =
+            [](Options& options, std::string_view value) {
+                options.seed = ParseSeed(value);
+                return options.seed.has_value();
+            },
+    },
+    {
+        .name = "--format",
+        .argument = "F",
+        .choices = kFormats,
+        .defaultValue = "text",
+        .noun = "format",
+        .draw = InForm::kOptional,
+        .standings = InForm::kOptional,
+        .help = "{default} (the default: one pairing line per pair), csv\n"
+                "(RFC 4180: host,guest,needs_host,result, the result left\n"
+                "empty to fill in) or json",
+        .man = R"(Write the pairs as
+.Cm {default}
+(the default: one pairing line per pair),
+.Cm csv
+(RFC 4180: a header
+.Sq host,guest,needs_host,result
+and a record per pair, the free round with an empty guest; the result is
+left empty, to be filled in with
+.Cm host ,
+.Cm guest
+or
+.Cm draw )
+or
+.Cm json
+(one object: the seed, the number of players, the pairs and the free round).
+With
+.Fl -standings ,
+the standings in the same three formats.)",
+        .set =
+            [](Options& options, std::string_view value) {
+                options.format = Chosen<Format>(kFormats, value);
+                return options.format.has_value();
+            },
+    },
+    {
+        .name = "--crlf",
+        .draw = InForm::kOptional,
+        .standings = InForm::kOptional,
+        .help = "end text and json lines with CR LF instead of LF",
+        .man = "End text and json lines with CR LF instead of LF.",
+        .set =
+            [](Options& options, std::string_view) {
+                options.crlf = true;
+                return true;
+            },
+    },
+    {
+        .name = "--output",
+        .shortName = 'o',
+        .argument = "FILE",
+        .manArgument = "output",
+        .fileName = true,
+        .draw = InForm::kOptional,
+        .standings = InForm::kOptional,
+        .help = "write to FILE as the shell's > does, but replace a file\n"
+                "only once the whole draw is written; /dev/stdout,\n"
+                "/dev/fd/N are written through that descriptor",
+        .man = R"(Write to
+.Ar output
+as the shell's
+.Sq >
+would, but through a new file beside it that replaces it only once the
+whole draw is written, keeping its mode, owner and group.
+A symbolic link's target is written and the link kept; FIFOs and devices
+are written directly.
+.Pa /dev/stdout ,
+.Pa /dev/stderr ,
+.Pa /dev/fd/ Ns Ar N
+and a process substitution are written through that descriptor, whatever
+it is (a pipe, a socket, a terminal, a file), without emptying or replacing
+anything.
+A file with more than one hard link, a file whose owner cannot be kept, and
+a file in a directory where no new file can be made are written in place.
+After a failure, or SIGINT, SIGTERM or SIGHUP, no new file is left, and a
+file that was replaced is as it was.
+.Sq -
+is standard output.)",
+        .set =
+            [](Options& options, std::string_view value) {
+                options.output = std::string(value);
+                return true;
+            },
+    },
+    {
+        .name = "--avoid",
+        .argument = "FILE",
+        .manArgument = "earlier",
+        .fileName = true,
+        .repeatable = true,
+        .draw = InForm::kOptional,
+        .standings = InForm::kRequired,
+        .help = "an earlier round, as this program printed it in any format,\n"
+                "or a tourney file (repeatable): the round is built so that\n"
+                "no pair meets again and the free round goes to a player\n"
+                "with the fewest free rounds. Results (host, guest, draw)\n"
+                "are read from csv and json; text rounds carry none",
+        .man = R"(A file of an earlier round's pairings, as
+.Nm
+wrote them in any format, or a tourney file that holds every round;
+repeatable.
+The new round pairs no two players who have met in an earlier round, and
+gives no player a second free round while another could take it.
+Players who are not on the list are ignored, and named on standard error.
+Results are read from csv (the
+.Sq result
+column; files without it are read too) and json (a pair's
+.Qq result :
+.Qq host ,
+.Qq guest ,
+.Qq draw
+or null); text rounds carry none.
+A tourney file may rename players between rounds, so a corrected name
+keeps its opponents and free rounds; the formats are described in
+.Pa docs/tourney-file.md
+of Vandrel's sources.
+The seed printed then repeats the round only together with the same
+earlier rounds.)",
+        .exits = kAvoidExits,
+        .set =
+            [](Options& options, std::string_view value) {
+                options.avoid.emplace_back(value);
+                return true;
+            },
+    },
+    {
+        .name = "--allow-repeats",
+        .draw = InForm::kOptional,
+        .help = "when no round avoids every earlier pairing and free round,\n"
+                "take the round with the fewest repeats instead of refusing",
+        .man = R"(When no round avoids every earlier pairing and free round, take the round
+with the fewest repeats instead of refusing.
+Up to 64 players it is exact: the fewest repeated pairs there are, then the
+fewest second free rounds.
+With more players it is a round built from as many pairs that never met as
+any round can hold, completed with pairs that met: it has at most the
+repeats it reports, but not always the fewest, and the figures of a refusal
+are likewise an upper bound.
+Whether a round without any repeat exists is exact at every size.)",
+        .set =
+            [](Options& options, std::string_view) {
+                options.allowRepeats = true;
+                return true;
+            },
+    },
+    {
+        .name = "--allow-need-host",
+        .draw = InForm::kOptional,
+        .help = "when no round avoids them all while keeping the fewest\n"
+                "pairs that need a host, take the round that repeats\n"
+                "nothing with the fewest such pairs (before --allow-repeats)",
+        .man = R"(When no round avoids every earlier pairing and free round while keeping
+the fewest pairs that need a host, take the round that repeats nothing with
+the fewest pairs that need a host instead of refusing.
+Tried before
+.Fl -allow-repeats
+when both are given.
+The refusal without either option says what each would cost.)",
+        .set =
+            [](Options& options, std::string_view) {
+                options.allowNeedHost = true;
+                return true;
+            },
+    },
+    {
+        .name = "--pair-by",
+        .argument = "HOW",
+        .choices = kPairings,
+        .defaultValue = "random",
+        .noun = "pairing",
+        .draw = InForm::kOptional,
+        .help = "how a later round chooses among the rounds that keep the\n"
+                "rules: {default} (the default), or score: the smallest score\n"
+                "differences within pairs, the free round to the lowest\n"
+                "ranked; needs a result for every pair of the latest round",
+        .man = R"(How a later round chooses among the rounds that keep its rules (the fewest
+pairs that need a host, no pair again, the free round to a player with the
+fewest free rounds).
+.Cm {default} ,
+the default: hosting shared, then the seed.
+.Cm score :
+the standings of the earlier rounds, as
+.Fl -standings
+writes them, decide: the smallest score differences within pairs, compared
+from the largest (the largest difference, then how many pairs have it, then
+the next largest), then the free round to the eligible player ranked
+lowest, then hosting shared, then the seed.
+Every pair of the latest round must have a result: otherwise the round is
+refused, naming the pairs without one.
+Round 1 is the draw of the seed either way.
+Up to 64 players the round is the best by this order; past that, the
+pairs of nearby scores are weighed.)",
+        .exits = kPairByExits,
+        .set =
+            [](Options& options, std::string_view value) {
+                options.pairBy = Chosen<PairBy>(kPairings, value);
+                return options.pairBy.has_value();
+            },
+    },
+    {
+        .name = "--standings",
+        .standings = InForm::kChooses,
+        .help = "write the standings after the --avoid rounds instead of a\n"
+                "round: rank, name, points, Buchholz, Sonneborn-Berger,\n"
+                "wins, games played, free rounds; FILE, when given, is the\n"
+                "roster, and players of the rounds not on it are withdrawn",
+        .man = R"(Write the standings after the
+.Fl -avoid
+rounds instead of drawing a round: every player of the rounds, and of
+.Ar file
+when it is given (then the roster; players of the rounds not on it are
+marked withdrawn), with rank, name, points, Buchholz (the sum of the points
+of the opponents met), Sonneborn-Berger (the points of the opponents beaten
+plus half of those drawn with), wins, games played and free rounds.
+Players are ordered by points, then Buchholz, then Sonneborn-Berger, then
+wins; players equal on all four share a rank and are listed by name.
+A free round adds its points and nothing to the tie-breaks; a pair without
+a result counts for nothing.
+Without
+.Ar file ,
+no players are read from standard input.
+Points are written as decimals with a point:
+.Sq 2.5 .)",
+        .set =
+            [](Options& options, std::string_view) {
+                options.standings = true;
+                return true;
+            },
+        .check = [](const Options& options) -> std::string_view {
+            return options.avoid.empty() ? tourney::messages::command_line::kStandingsNeedRounds
+                                         : "";
+        },
+    },
+    {
+        .name = "--points",
+        .argument = "W,D,L,F",
+        .defaultValue = "1,0.5,0,1",
+        .noun = "points",
+        .expected = "W,D,L,F, four whole or half numbers such as 3,1,0,3",
+        .draw = InForm::kOptional,
+        .standings = InForm::kOptional,
+        .help = "what a win, a draw, a loss and a free round earn, whole or\n"
+                "half numbers (default: a tourney file's, else {default})",
+        .man = R"(What a win, a draw, a loss and a free round earn: whole or half numbers,
+such as
+.Sq 3,1,0,3 .
+The default is a tourney file's points, else
+.Sq {default} .)",
+        .set =
+            [](Options& options, std::string_view value) {
+                options.points = tourney::ParsePointScheme(value);
+                return options.points.has_value();
+            },
+    },
+    {
+        .name = "--help",
+        .shortName = 'h',
+        .action = Action::kHelp,
+        .help = "show this help and exit",
+        .man = "Show a summary of the options and exit.",
+    },
+    {
+        .name = "--version",
+        .shortName = 'V',
+        .action = Action::kVersion,
+        .help = "show the version and exit",
+        .man = "Show the version and exit.",
+    },
+};
+
+constexpr std::string_view kRefusedCauses[] = {
+    "fewer than two lines or players",
+    "players entered twice",
+    "text that is not UTF-8 or holds a NUL byte",
+};
+constexpr std::string_view kTroubleCauses[] = {
+    "a usage error",
+    "a file that cannot be read or written",
+    "memory that runs out",
+};
+
+constexpr ExitStatusSpec kExitStatuses[] = {
+    {kExitSuccess, "pairs or standings written", "The pairs, or the standings, were written", {}},
+    {kExitRefused, "input refused",
+     "The input was refused, with the reason on standard error and nothing on standard output",
+     kRefusedCauses},
+    {kExitTrouble, "", "", kTroubleCauses},
+};
+
+void Replace(std::string& text, std::string_view mark, std::string_view by) {
+    for (std::size_t at = text.find(mark); at != std::string::npos;
+         at = text.find(mark, at + by.size())) {
+        text.replace(at, mark.size(), by);
+    }
+}
+
+}  // namespace
+
+std::span<const OptionSpec> OptionTable() { return kOptions; }
+
+std::span<const ExitStatusSpec> ExitStatusTable() { return kExitStatuses; }
+
+std::vector<std::string_view> CausesOf(const ExitStatusSpec& status) {
+    std::vector<std::string_view> causes(status.causes.begin(), status.causes.end());
+    for (const OptionSpec& option : kOptions) {
+        for (const ExitCause& cause : option.exits) {
+            if (cause.status == status.status) {
+                causes.push_back(cause.words);
+            }
+        }
+    }
+    return causes;
+}
+
+std::string FilledIn(std::string_view words, std::string_view defaultValue) {
+    std::string text(words);
+    Replace(text, "{default}", defaultValue);
+    Replace(text, "{max_seed}", std::to_string(tourney::kMaxSeed));
+    return text;
+}
+
+std::string ShortestName(const OptionSpec& option) {
+    return option.shortName != 0 ? std::string{'-', option.shortName} : std::string(option.name);
+}
+
+}  // namespace vandrel::cli
