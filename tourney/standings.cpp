@@ -243,6 +243,11 @@ std::vector<std::size_t> Rank(const std::vector<Player>& players, const Field& f
 
 }  // namespace
 
+PointScheme PointsInUse(const std::optional<PointScheme>& given, const History& history,
+                        const std::optional<PointScheme>& preset) {
+    return given.value_or(history.points.value_or(preset.value_or(PointScheme{})));
+}
+
 std::string_view BaseName(std::string_view entry) {
     if (entry.size() > 1 && entry.back() == intake::kHostMarker) {
         entry.remove_suffix(1);

@@ -56,6 +56,11 @@ Standings ComputeStandings(const History& history,
                            const PointScheme& points,
                            std::span<const Tiebreak> tiebreaks = kDefaultTiebreaks);
 
+// The points the standings count: those the organiser gave, else a tourney file's, else
+// those of the tie-breaks' preset (TiebreakChoice::points), else the usual.
+PointScheme PointsInUse(const std::optional<PointScheme>& given, const History& history,
+                        const std::optional<PointScheme>& preset);
+
 // A roster entry's name as the rounds write it: without one trailing host marker.
 std::string_view BaseName(std::string_view entry);
 
