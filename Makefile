@@ -29,10 +29,11 @@ DIST_SOURCE := $(BUILD)/dist/vandrel-$(VERSION).tar.gz
 # More cache entries for every configure step, e.g. CONFIGURE_ARGS=-DVANDREL_TESTS=OFF.
 CONFIGURE_ARGS ?=
 
-# The web page: Emscripten builds it, zopfli packs its module and Terser minifies the scripts (deps-web-build, all that `make web` needs); Debian's
-# Chromium driven by Playwright (from npm, with its own browser download skipped) tests it,
+# The web page: Emscripten builds it, zopfli packs its module, esbuild bundles the page's
+# modules into one script and Terser minifies the scripts (deps-web-build, all that
+# `make web` needs); Debian's Chromium driven by Playwright (from npm, with its own browser download skipped) tests it,
 # and poppler-utils reads the PDFs it prints (deps-web).
-WEB_BUILD_PACKAGES := emscripten zopfli terser
+WEB_BUILD_PACKAGES := emscripten zopfli terser esbuild
 WEB_TEST_PACKAGES := chromium poppler-utils
 WEB_TESTS := tests/web
 WEB_DIST_ZIP := $(BUILD)/dist/Vandrel-$(VERSION)-web.zip

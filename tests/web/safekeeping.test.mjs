@@ -304,3 +304,85 @@ for (const {name, setUp, run} of cases) {
         await run({page, context, ui});
     });
 }
+
+// A tab that has not heard of the other tab's round 3 (its storage events never come) and
+// then changes the tourney in one of these ways: each change shows the other tab's
+// tourney instead of writing over it, as a draw does, without asking first; an edit of what
+// the organiser types or ticks is made on the other tab's tourney.
+const staleChanges = [
+    {name: 'Undo last round', run: (tab) => tab.undo.click()},
+    {name: 'Redo', run: (tab) => tab.page.getByRole('button', {name: 'Redo', exact: true}).click()},
+    {
+        name: 'a result',
+        run: (tab) => tab.page.getByRole('list', {name: 'Results'}).getByRole('radiogroup').first()
+            .getByRole('radio', {name: 'Draw'}).click(),
+    },
+    {
+        name: 'Rename player',
+        run: async (tab) => {
+            await tab.page.getByRole('textbox', {name: 'Name now'}).fill('Anna');
+            await tab.page.getByRole('textbox', {name: 'New name'}).fill('Annabel');
+            await tab.page.getByRole('button', {name: 'Rename player'}).click();
+        },
+    },
+    {
+        name: 'Open tourney with a round file',
+        run: (tab) => openFile(tab.page, tab, saveRounds([runCli(PLAYERS, 1, ['--format', 'csv']).stdout], 'csv')[0]),
+    },
+    {
+        name: 'New tourney',
+        run: (tab) => tab.newTourney.click(),
+    },
+    {
+        name: 'the tourney\'s name',
+        run: async (tab) => {
+            await tab.page.getByRole('textbox', {name: 'Tourney name'}).fill('Late night');
+            await tab.page.getByRole('textbox', {name: 'Tourney name'}).press('Tab');
+        },
+        edited: (stored) => expect(stored.info.name).toBe('Late night'),
+    },
+    {
+        name: 'a player ticked off for the next round',
+        run: (tab) => tab.page.getByRole('checkbox', {name: 'Anna plays next round'}).uncheck(),
+        edited: (stored) => expect(stored.sittingOut).toEqual(['Anna']),
+    },
+];
+
+for (const change of staleChanges) {
+    test(`a tab that has not heard of the other tab's round shows it at ${change.name}, and writes over nothing`,
+         async ({context, page}) => {
+             const ui = await openPage(page);
+             await playRounds(ui, 3);
+             await ui.undo.click();
+             await expect(roundItems(ui)).toHaveCount(2);
+             const other = await context.newPage();
+             await other.addInitScript(() => {
+                 const add = EventTarget.prototype.addEventListener;
+                 EventTarget.prototype.addEventListener = function withoutStorage(type, ...rest) {
+                     if (type !== 'storage') {
+                         add.call(this, type, ...rest);
+                     }
+                 };
+             });
+             const second = await openPage(other);
+             await expect(roundItems(second)).toHaveCount(2);
+             await expect(other.getByRole('table', {name: 'Standings'}).locator('tbody tr')).toHaveCount(8);
+             await ui.seed.fill('7');
+             await ui.nextRound.click();
+             await expect(roundItems(ui)).toHaveCount(3);
+             const written = await page.evaluate(() => localStorage.getItem('vandrel.revision'));
+             await expect.poll(() => storedRevisions(other)).toEqual([written, written]);
+
+             await change.run(second);
+             await expect(second.message).toHaveText(new RegExp(CHANGED_ELSEWHERE));
+             const three = ['Round 1 seed 1', 'Round 2 seed 2', 'Round 3 seed 7'];
+             expect(await roundHeadings(second)).toEqual(three);
+             const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('vandrel.tourney')));
+             await expect.poll(() => page.evaluate(() => JSON.parse(localStorage.getItem('vandrel.tourney')).rounds.length))
+                 .toBe(3);
+             change.edited?.(await page.evaluate(() => JSON.parse(localStorage.getItem('vandrel.tourney'))));
+             expect(stored.rounds.map((round) => round.seed)).toEqual([1, 2, 7]);
+             await page.reload();
+             expect(await roundHeadings(controls(page))).toEqual(three);
+         });
+}

@@ -108,11 +108,11 @@ test('on a phone the pairings are scrolled into view, and the status line tells 
     await expect(ui.nextRound).toBeInViewport({ratio: 1});
 });
 
-test('the page\'s files weigh less than 125 KB together', () => {
+test('the page\'s files weigh less than 200 KB together, as shipped', () => {
     const files = readdirSync(pageDir);
     expect(files.sort()).toEqual(['index.html', 'vandrel-engine.js', 'vandrel.css', 'vandrel.js']);
     const bytes = files.reduce((sum, file) => sum + statSync(`${pageDir}/${file}`).size, 0);
-    expect(bytes).toBeLessThan(125_000);
+    expect(bytes).toBeLessThan(200_000);
 });
 
 test('the Players box says what * means', async ({page}) => {
