@@ -325,8 +325,10 @@ std::vector<std::int64_t> TiebreakColumn(Tiebreak tiebreak, const Field& field) 
     return figures;
 }
 
-// O(games of the tied players) with a table of the field's size, after a check of O(tied):
-// players tied with more others than they have games cannot have met them all.
+// Players tied with more others than they have games cannot have met them all: that check,
+// O(tied), leaves groups of at most g + 1 players, where g is the fewest games among them,
+// and each of their games is looked up among the tied: O(tied x g x tied), at most
+// O(rounds^3), whatever the size of the field.
 std::optional<std::vector<Points>> DirectEncounter(const Field& field,
                                                    std::span<const std::size_t> tied) {
     for (const std::size_t player : tied) {
@@ -334,27 +336,19 @@ std::optional<std::vector<Points>> DirectEncounter(const Field& field,
             return std::nullopt;
         }
     }
-    constexpr std::size_t kNotTied = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> placeOf(field.players.size(), kNotTied);
-    for (std::size_t k = 0; k < tied.size(); ++k) {
-        placeOf[tied[k]] = k;
-    }
     std::vector<Points> scored(tied.size());
-    std::vector<std::size_t> lastMetBy(tied.size(), kNotTied);
+    std::vector<bool> met(tied.size());
     for (std::size_t k = 0; k < tied.size(); ++k) {
-        std::size_t met = 0;
+        std::fill(met.begin(), met.end(), false);
         for (const FieldGame& game : field.GamesOf(tied[k])) {
-            const std::size_t place = placeOf[game.opponent];
-            if (place == kNotTied) {
-                continue;
-            }
-            scored[k] += field.Scored(game);
-            if (lastMetBy[place] != k) {
-                lastMetBy[place] = k;
-                ++met;
+            const auto at = std::find(tied.begin(), tied.end(), game.opponent);
+            if (at != tied.end()) {
+                scored[k] += field.Scored(game);
+                met[static_cast<std::size_t>(at - tied.begin())] = true;
             }
         }
-        if (met + 1 < tied.size()) {
+        met[k] = true;
+        if (std::find(met.begin(), met.end(), false) != met.end()) {
             return std::nullopt;
         }
     }
