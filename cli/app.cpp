@@ -260,18 +260,25 @@ std::span<const tourney::Tiebreak> TiebreaksInUse(const Options& options) {
                              : std::span<const tourney::Tiebreak>(tourney::kDefaultTiebreaks);
 }
 
-ExitStatus Standings(const Options& options, const Streams& streams) {
-    // Without FILE there is no roster: the standings read no players from the keyboard.
-    const bool withRoster = options.file.has_value();
-    if (withRoster) {
+// What a run reads before the players: every --avoid file into `history`, once it is sure
+// that standard input is read once at most (when the players are read at all).
+ExitStatus ReadBeforePlayers(const Options& options, bool playersRead, const Streams& streams,
+                             tourney::History& history) {
+    if (playersRead) {
         if (const ExitStatus status =
                 ReadStandardInputOnce(options, PlayersFromStandardInput(options), streams);
             status != kExitSuccess) {
             return status;
         }
     }
+    return ReadEarlierRounds(options, streams, history);
+}
+
+ExitStatus Standings(const Options& options, const Streams& streams) {
+    // Without FILE there is no roster: the standings read no players from the keyboard.
+    const bool withRoster = options.file.has_value();
     tourney::History history;
-    if (const ExitStatus status = ReadEarlierRounds(options, streams, history);
+    if (const ExitStatus status = ReadBeforePlayers(options, withRoster, streams, history);
         status != kExitSuccess) {
         return status;
     }
@@ -299,13 +306,8 @@ ExitStatus Standings(const Options& options, const Streams& streams) {
 }
 
 ExitStatus Pairings(const Options& options, const Streams& streams) {
-    if (const ExitStatus status =
-            ReadStandardInputOnce(options, PlayersFromStandardInput(options), streams);
-        status != kExitSuccess) {
-        return status;
-    }
     tourney::History history;
-    if (const ExitStatus status = ReadEarlierRounds(options, streams, history);
+    if (const ExitStatus status = ReadBeforePlayers(options, true, streams, history);
         status != kExitSuccess) {
         return status;
     }

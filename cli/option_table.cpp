@@ -1,7 +1,9 @@
 #include "option_table.h"
 
-#include <optional>
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <type_traits>
 
 #include "messages_cli.h"
 #include "pairings.h"
@@ -11,16 +13,24 @@ namespace {
 
 using Action = ParsedArguments::Action;
 
-// The value of a choice option as the index of its word in `choices`, which lists the
-// words in the order of the enum's values.
-template <typename Enum>
-std::optional<Enum> Chosen(std::span<const std::string_view> choices, std::string_view value) {
-    for (std::size_t i = 0; i < choices.size(); ++i) {
-        if (choices[i] == value) {
-            return static_cast<Enum>(i);
-        }
+// The setter of a choice option: `field` becomes the value of the enum whose word is
+// `value`, `choices` listing the words in the order of the enum's values.
+template <auto field, const auto& choices>
+bool Choose(Options& options, std::string_view value) {
+    using Enum = typename std::remove_reference_t<decltype(options.*field)>::value_type;
+    const auto* const chosen = std::find(std::begin(choices), std::end(choices), value);
+    if (chosen == std::end(choices)) {
+        return false;
     }
-    return std::nullopt;
+    options.*field = static_cast<Enum>(chosen - std::begin(choices));
+    return true;
+}
+
+// The setter of an option that takes no value: it turns `flag` on.
+template <bool Options::*flag>
+bool TurnOn(Options& options, std::string_view /*value*/) {
+    options.*flag = true;
+    return true;
 }
 
 constexpr std::string_view kFormats[] = {"text", "csv", "json"};
@@ -84,11 +94,7 @@ or
 With
 .Fl -standings ,
 the standings in the same three formats.)",
-        .set =
-            [](Options& options, std::string_view value) {
-                options.format = Chosen<Format>(kFormats, value);
-                return options.format.has_value();
-            },
+        .set = Choose<&Options::format, kFormats>,
     },
     {
         .name = "--crlf",
@@ -96,11 +102,7 @@ the standings in the same three formats.)",
         .standings = InForm::kOptional,
         .help = "end text and json lines with CR LF instead of LF",
         .man = "End text and json lines with CR LF instead of LF.",
-        .set =
-            [](Options& options, std::string_view) {
-                options.crlf = true;
-                return true;
-            },
+        .set = TurnOn<&Options::crlf>,
     },
     {
         .name = "--output",
@@ -194,11 +196,7 @@ any round can hold, completed with pairs that met: it has at most the
 repeats it reports, but not always the fewest, and the figures of a refusal
 are likewise an upper bound.
 Whether a round without any repeat exists is exact at every size.)",
-        .set =
-            [](Options& options, std::string_view) {
-                options.allowRepeats = true;
-                return true;
-            },
+        .set = TurnOn<&Options::allowRepeats>,
     },
     {
         .name = "--allow-need-host",
@@ -213,11 +211,7 @@ Tried before
 .Fl -allow-repeats
 when both are given.
 The refusal without either option says what each would cost.)",
-        .set =
-            [](Options& options, std::string_view) {
-                options.allowNeedHost = true;
-                return true;
-            },
+        .set = TurnOn<&Options::allowNeedHost>,
     },
     {
         .name = "--pair-by",
@@ -248,11 +242,7 @@ Round 1 is the draw of the seed either way.
 Up to 64 players the round is the best by this order; past that, the
 pairs of nearby scores are weighed.)",
         .exits = kPairByExits,
-        .set =
-            [](Options& options, std::string_view value) {
-                options.pairBy = Chosen<PairBy>(kPairings, value);
-                return options.pairBy.has_value();
-            },
+        .set = Choose<&Options::pairBy, kPairings>,
     },
     {
         .name = "--standings",
@@ -282,11 +272,7 @@ Without
 no players are read from standard input.
 Points are written as decimals with a point:
 .Sq 2.5 .)",
-        .set =
-            [](Options& options, std::string_view) {
-                options.standings = true;
-                return true;
-            },
+        .set = TurnOn<&Options::standings>,
         .check = [](const Options& options) -> std::string_view {
             return options.avoid.empty() ? tourney::messages::command_line::kStandingsNeedRounds
                                          : "";

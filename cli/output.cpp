@@ -29,7 +29,10 @@ void BufferedWriter::Write(std::string_view text) {
         return;
     }
     if (buffer_.size() + text.size() > kWriteSize) {
-        Flush();
+        // A failed flush ends the writing: the text after it would leave a hole behind.
+        if (Flush() != 0) {
+            return;
+        }
         if (text.size() >= kWriteSize) {
             error_ = WriteAll(fd_, text);
             return;

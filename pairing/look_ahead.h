@@ -13,7 +13,7 @@
 namespace vandrel::pairing {
 
 // A round of the searches is a word of bits per vertex, a 64-bit word.
-inline constexpr std::size_t kMostLookAheadVertices = 64;
+inline constexpr std::size_t kMostLookAheadVertices = kSmallFieldVertices;
 
 struct FutureRounds {
     std::size_t players = 0;                // a sit-out vertex follows them when odd

@@ -82,8 +82,16 @@ private:
 // mate[v] is v's partner, or kNoVertex.
 using Mates = std::vector<Vertex>;
 
+// The largest field the pairing layer calls small: up to this many vertices (the players,
+// and the free round's vertex when their count is odd) it does its costliest work, on
+// which the README's "up to 64 players" rests: the look-ahead's search, whose round is one
+// 64-bit word of bits per vertex (look_ahead.h), the fewest repeats by a weighted matching
+// over every pair (rounds.cpp), and the greedy start completed by Edmonds' searches alone
+// (below). One size, so that the promise is one.
+inline constexpr std::size_t kSmallFieldVertices = 64;
+
 // Up to this many vertices, the greedy start is completed by Edmonds' searches alone.
-inline constexpr std::size_t kMostVerticesSearchedOnly = 64;
+inline constexpr std::size_t kMostVerticesSearchedOnly = kSmallFieldVertices;
 
 // A matching of the greatest possible size: a seeded greedy start that takes the vertices
 // with the fewest possible partners first; past kMostVerticesSearchedOnly vertices, the

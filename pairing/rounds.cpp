@@ -343,7 +343,7 @@ Mates FewestRepeats(const Field& field, const std::vector<std::uint8_t>& due,
 // may sit out.
 Chosen WithRepeats(const Field& field, SeededRandom& random) {
     const std::vector<std::uint8_t> due = field.DueToSitOut();
-    if (field.VertexCount() <= kMostLookAheadVertices) {
+    if (field.VertexCount() <= kSmallFieldVertices) {
         return Counted(field, FewestRepeats(field, due, random), due);
     }
     Chosen chosen = Counted(field, FewRepeats(field, due, random), due);
