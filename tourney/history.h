@@ -128,7 +128,8 @@ std::string ApplyRename(const Rename& rename, NameStore& names, std::span<Earlie
 
 // The rename as a front end makes it: applied to the rounds of `history` and kept in its
 // renames, and the roster's entry renamed, its host marker kept. "" or why not: besides
-// ApplyRename's reasons, a name that an earlier rename renamed away is not given back.
+// ApplyRename's reasons, a name that is neither on the roster nor in a round, and a name
+// that an earlier rename renamed away, which is not given back.
 // Renamed rounds can then be written with the renames: read again, the renames find
 // nobody left to rename.
 std::string RenamePlayer(History& history, const Rename& rename);

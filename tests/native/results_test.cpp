@@ -188,6 +188,10 @@ TEST(History, ReadsBothVersionsOfTheTourneyFileAndAppliesRenames) {
     EXPECT_EQ(RenamePlayer(renamed, {"Al", "Cy", 3}),
               "the rename of \"Al\" to \"Cy\": \"Cy\" was renamed to \"Cyril\" before");
     EXPECT_EQ(Spelled(renamed, 0).at(1), TextRecord{Pair("Al", "", Result::kNone)});
+    // A name that is in the tourney nowhere is no player to rename: nothing changes.
+    EXPECT_EQ(RenamePlayer(renamed, {"Zed", "Zack", 3}),
+              "the rename of \"Zed\" to \"Zack\": \"Zed\" is not a player of the tourney");
+    EXPECT_EQ(renamed.renames, (std::vector<Rename>{{"Cy", "Cyril", 3}}));
 }
 
 // Results go out in csv and json as they came in; a round just drawn has none, and csv

@@ -7,7 +7,7 @@ import {createRequire} from 'node:module';
 
 import {expect, test} from '@playwright/test';
 
-import {generate, openPage, roundItems, runCli} from './vandrel.mjs';
+import {generate, openPage, resultRadios, roundItems, runCli} from './vandrel.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const ROSTER = 'Anna\nBob*\nCleo*\nDan*\nEve\nFinn\nGreta*';
@@ -24,7 +24,8 @@ async function twoRounds(ui) {
 async function resultsShown(ui) {
     await twoRounds(ui);
     for (const [k, group] of (await ui.page.getByRole('list', {name: 'Results'}).getByRole('radiogroup').all()).entries()) {
-        await group.getByRole('radio', {name: ['Host won', 'Draw', 'Guest won'][k % 3]}).check();
+        const radios = resultRadios(await group.getAttribute('aria-label'));
+        await group.getByRole('radio', {name: [radios.host, 'Draw', radios.guest][k % 3], exact: true}).check();
     }
     await ui.page.getByRole('checkbox', {name: 'Anna plays next round'}).uncheck();
     await expect(ui.page.getByRole('table', {name: 'Standings'}).locator('tbody tr')).toHaveCount(7);

@@ -320,7 +320,7 @@ const staleChanges = [
     {
         name: 'Rename player',
         run: async (tab) => {
-            await tab.page.getByRole('textbox', {name: 'Name now'}).fill('Anna');
+            await tab.page.getByRole('combobox', {name: 'Name now'}).fill('Anna');
             await tab.page.getByRole('textbox', {name: 'New name'}).fill('Annabel');
             await tab.page.getByRole('button', {name: 'Rename player'}).click();
         },

@@ -54,6 +54,7 @@ test('markup in names is shown as text, in the pairings and in the duplicate rep
         '#results': ['DIV', 'INPUT', 'LABEL', 'LI', 'SPAN'],
         '#results-round': ['OPTION'],
         '#standings tbody': ['INPUT', 'TD', 'TH', 'TR'],
+        '#player-names': ['OPTION'],
     };
     const outside = Object.keys(grown).map((list) => `:not(${list} *)`).join('');
     expect(await page.locator(`*${outside}`).count()).toBe(elements);

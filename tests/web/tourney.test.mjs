@@ -6,7 +6,9 @@ import {readFileSync} from 'node:fs';
 
 import {expect, test} from '@playwright/test';
 
-import {avoidArgs, cliSays, controls, generate, openPage, roundItems, runCli, saveRounds} from './vandrel.mjs';
+import {
+    avoidArgs, cliSays, controls, generate, openPage, resultRadios, roundItems, runCli, saveRounds,
+} from './vandrel.mjs';
 
 const START = 'Anna\nBob*\nCleo\nDan*\nEve\nFinn\nGreta*\nHal\nInes\nJonas*\nKira';
 const EDITED = 'Drawn from an earlier list of players';
@@ -23,7 +25,7 @@ const rounds = [
     {change: 'a name with blanks, and a player sits out', players: LAST_PLAYERS, seed: 77, results: 'hd', sitOut: 'Cleo'},
     {change: 'paired by score', players: LAST_PLAYERS, seed: 8, results: 'ghd', pairBy: 'score'},
 ];
-const RESULTS = {h: ['host', 'Host won'], g: ['guest', 'Guest won'], d: ['draw', 'Draw']};
+const RESULTS = {h: 'host', g: 'guest', d: 'draw'};
 const resultOf = (round, k) => RESULTS[round.results[k % round.results.length]];
 
 // The players who play `round`: the roster without whoever sits it out.
@@ -39,7 +41,7 @@ function cliRounds() {
         expect(cli.status, cli.stderr).toBe(0);
         const json = JSON.parse(runCli(playing(round), round.seed, [...earlier, '--format', 'json']).stdout);
         json.pairs.forEach((pair, k) => {
-            pair.result = resultOf(round, k)[0];
+            pair.result = resultOf(round, k);
         });
         drawn.push({...cli, json: JSON.stringify(json)});
     }
@@ -51,7 +53,8 @@ async function enterResults(page, round, number) {
     const pairs = page.getByRole('list', {name: 'Results'}).getByRole('radiogroup');
     const lines = await pairs.evaluateAll((groups) => groups.map((group) => group.getAttribute('aria-label')));
     for (const [k, line] of lines.entries()) {
-        await page.getByRole('radiogroup', {name: line, exact: true}).getByRole('radio', {name: resultOf(round, k)[1]}).check();
+        await page.getByRole('radiogroup', {name: line, exact: true})
+            .getByRole('radio', {name: resultRadios(line)[resultOf(round, k)], exact: true}).check();
     }
     await expect(page.getByRole('combobox', {name: 'Round'})).toHaveValue(String(number));
     await expect(page.getByRole('status')).toHaveText(`Round ${number}: ${lines.length} of ${lines.length} results entered.`);
@@ -145,7 +148,8 @@ test('seven rounds as the roster changes, each the command line\'s round after t
         await page.getByRole('combobox', {name: 'Round'}).selectOption('1');
         const first = page.getByRole('list', {name: 'Results'}).getByRole('radiogroup').first();
         const was = await first.getByRole('radio', {checked: true}).getAttribute('value');
-        await first.getByRole('radio', {name: was === 'draw' ? 'Host won' : 'Draw'}).check();
+        const radios = resultRadios(await first.getAttribute('aria-label'));
+        await first.getByRole('radio', {name: was === 'draw' ? radios.host : 'Draw', exact: true}).check();
         await expect(ui.message).toHaveText(/^Round 1: \d+ of \d+ results entered\.$/);
         const [saved] = saveRounds([await downloaded(page, ui.save)], 'json');
         const [roster] = saveRounds([LAST_PLAYERS], 'txt');
@@ -195,7 +199,7 @@ test('a reload shows the same tourney, and the next round carries it on', async 
     await expect(reloaded.pairings).toHaveValue(expected[3].stdout);
 });
 
-test('Undo removes the last round without asking; a refused round removes nothing', async ({page}) => {
+test('Undo of a round with results asks first and says how many go; a refused round removes nothing', async ({page}) => {
     const expected = cliRounds();
     const ui = await openPage(page);
     await playRounds(ui, 3);
@@ -205,7 +209,13 @@ test('Undo removes the last round without asking; a refused round removes nothin
     await expect(ui.message).toContainText('duplicate players');
     await expect(roundItems(ui)).toHaveCount(3);
 
+    const pairs = JSON.parse(expected[2].json).pairs.length;
     await ui.undo.click();
+    await expect(ui.dialog).toContainText(`Undo round 3? Its ${pairs} results go with it.`);
+    await ui.dialog.getByRole('button', {name: 'Cancel'}).click();
+    await expect(roundItems(ui)).toHaveCount(3);
+    await ui.undo.click();
+    await ui.dialog.getByRole('button', {name: 'Undo round 3'}).click();
     await expect(roundItems(ui)).toHaveCount(2);
     await expect(ui.pairings).toHaveValue(expected[1].stdout);
     await expect(ui.message).toHaveText(`Removed round 3 (seed ${rounds[2].seed}). Redo brings it back.\nRound 2 is the latest.`);
@@ -405,7 +415,7 @@ test('Open then Save tourney keeps the file\'s name, points and renames', async 
 test('Rename player keeps the player\'s earlier rounds: the next round is the command line\'s after the renamed ones', async ({page}) => {
     const ui = await openPage(page);
     await playRounds(ui, 2);
-    await page.getByRole('textbox', {name: 'Name now'}).fill('Anna');
+    await page.getByRole('combobox', {name: 'Name now'}).fill('Anna');
     await page.getByRole('textbox', {name: 'New name'}).fill('Annabel');
     await page.getByRole('button', {name: 'Rename player'}).click();
     await expect(ui.message).toHaveText('Renamed Anna to Annabel in the list of players and in 2 rounds.');
@@ -423,7 +433,7 @@ test('Rename player keeps the player\'s earlier rounds: the next round is the co
     await ui.nextRound.click();
     await expect(ui.pairings).toHaveValue(runCli(players, rounds[2].seed, ['--avoid', saved]).stdout);
 
-    await page.getByRole('textbox', {name: 'Name now'}).fill('Bob');
+    await page.getByRole('combobox', {name: 'Name now'}).fill('Bob');
     await page.getByRole('textbox', {name: 'New name'}).fill('Cleo');
     await page.getByRole('button', {name: 'Rename player'}).click();
     await expect(ui.message).toHaveText(/^Cannot rename Bob to Cleo: /);

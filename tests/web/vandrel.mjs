@@ -148,6 +148,13 @@ export function generatedRoster(count) {
     return lines.join('\n');
 }
 
+// The radios of a pair's result group, by the group's name (the pair's line, "Ann vs.
+// Bob"): the result's word in the json, and the radio's name.
+export function resultRadios(line) {
+    const [host, guest] = line.replace(/ \(need a host\)$/, '').split(' vs. ');
+    return {host: `${host} won`, draw: 'Draw', guest: `${guest} won`};
+}
+
 // The text with LF line ends.
 export function withLf(text) {
     return text.replace(/\r\n/g, '\n');

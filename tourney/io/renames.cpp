@@ -30,6 +30,29 @@ bool Plays(const Reading& reading, NameRef name) {
     return name != kNoName && (reading.host == name || reading.guest == name);
 }
 
+// Whether the roster's `entry` ends in the host marker (a lone "*" is a name).
+bool Marked(std::string_view entry) {
+    return entry.size() > 1 && entry.ends_with(intake::kHostMarker);
+}
+
+std::string_view BaseOf(std::string_view entry) {
+    return entry.substr(0, entry.size() - (Marked(entry) ? 1 : 0));
+}
+
+// Whether `name` is a player of `history`: on its roster or in one of its rounds.
+bool InTourney(const History& history, std::string_view name) {
+    const bool listed =
+        std::any_of(history.roster.begin(), history.roster.end(),
+                    [&](const std::string& entry) { return BaseOf(entry) == name; });
+    const NameRef ref = history.names.Find(name);
+    return listed ||
+           std::any_of(
+               history.rounds.begin(), history.rounds.end(), [&](const EarlierRound& round) {
+                   return std::any_of(round.readings.begin(), round.readings.end(),
+                                      [&](const Reading& reading) { return Plays(reading, ref); });
+               });
+}
+
 }  // namespace
 
 std::string ApplyRename(const Rename& rename, NameStore& names, std::span<EarlierRound> rounds) {
@@ -73,6 +96,9 @@ std::string ApplyRename(const Rename& rename, NameStore& names, std::span<Earlie
 }
 
 std::string RenamePlayer(History& history, const Rename& rename) {
+    if (!rename.from.empty() && rename.from != rename.to && !InTourney(history, rename.from)) {
+        return RenameText(rename) + ": \"" + rename.from + "\" is not a player of the tourney";
+    }
     std::string error = GivesBack(rename, history.renames);
     if (error.empty()) {
         error = ApplyRename(rename, history.names, history.rounds);
@@ -81,9 +107,9 @@ std::string RenamePlayer(History& history, const Rename& rename) {
         return error;
     }
     for (std::string& entry : history.roster) {
-        const bool marked = entry.size() > 1 && entry.ends_with(intake::kHostMarker);
-        if (std::string_view(entry).substr(0, entry.size() - (marked ? 1 : 0)) == rename.from) {
-            entry = rename.to + (marked ? std::string(1, intake::kHostMarker) : std::string());
+        if (BaseOf(entry) == rename.from) {
+            entry =
+                rename.to + (Marked(entry) ? std::string(1, intake::kHostMarker) : std::string());
         }
     }
     history.renames.push_back(rename);

@@ -7,7 +7,7 @@ import {byId, timed} from './dom.js';
 import * as engine from './engine.js';
 import {freshView, render} from './render/page.js';
 import {buildRoundSheet, clearRoundSheet} from './render/print.js';
-import {drawOptions, renameNames, typedSeed} from './render/entry.js';
+import {chosenOption, renameNames, typedSeed} from './render/entry.js';
 import {chosenResult, forgetResults, resultsNumber} from './render/results.js';
 import {renderRosterNote} from './render/round.js';
 import {buildAllLists} from './render/rounds.js';
@@ -16,7 +16,7 @@ import {createStore} from './store.js';
 import * as words from './words.js';
 import {
     emptyTourney, latest, makeRound, withDrawn, withName, withOpened, withPlayers, withRedone, withRenamed,
-    withResults, withSittingOut, withoutLatest,
+    withOptions, withResults, withSittingOut, withoutLatest,
 } from './tourney.js';
 
 const view = freshView();
@@ -140,7 +140,7 @@ async function draw(next, button) {
         const later = next && tourney.rounds.length > 0;
         const earlier = later ? tourney.rounds.map((round) => round.json) : [];
         const number = later ? tourney.rounds.length + 1 : 1;
-        const run = () => timed('engine', () => engine.draw(module, tourney, earlier, seed, drawOptions()));
+        const run = () => timed('engine', () => engine.draw(module, tourney, earlier, seed, tourney.options));
         const result = tourney.players.length > SLOW_ROSTER ?
             await working(button, `Drawing round ${number}…`, run) : run();
         if (result.outcome !== engine.contract.outcomes.done) {
@@ -153,7 +153,9 @@ async function draw(next, button) {
             say('');
             return null;
         }
-        const round = timed('read round', () => makeRound({seed, json: result.json, text: result.text, drawnFrom: tourney.players}));
+        const round = timed('read round', () => makeRound({
+            seed, json: result.json, text: result.text, drawnFrom: tourney.players, how: {...tourney.options},
+        }));
         const satOut = tourney.sittingOut;
         setMessage(words.roundSummary(round, number), satOut.length > 0 ? `Sitting out: ${satOut.join(', ')}.` : '',
                    result.warning, result.notice);
@@ -167,10 +169,18 @@ async function draw(next, button) {
 }
 
 function undo() {
-    return store.change((tourney) => {
+    return store.change(async (tourney) => {
         const round = latest(tourney);
         if (!round) {
             say('There is no round to undo.');
+            return null;
+        }
+        // Redo brings the results back too, but only until the next draw: asked first.
+        const results = round.parsed.pairs.filter((pair) => pair.result).length;
+        const number = tourney.rounds.length;
+        if (results > 0 &&
+            !(await confirmInPage(`Undo round ${number}? Its ${words.count(results, 'result goes', 'results go')} with it.`,
+                                  `Undo round ${number}`))) {
             return null;
         }
         const next = withoutLatest(tourney);
@@ -411,6 +421,21 @@ on('standings', 'change', (event) => {
         return next;
     });
 });
+for (const id of ['allow-repeats', 'allow-need-host', 'pair-by-random', 'pair-by-score']) {
+    on(id, 'change', (event) => {
+        const option = chosenOption(event.target);
+        store.edit((tourney) => withOptions(tourney, option));
+    });
+}
+// Enter in either name of Rename player renames.
+for (const id of ['rename-from', 'rename-to']) {
+    on(id, 'keydown', (event) => {
+        if (event.key === 'Enter') {
+            event.preventDefault();
+            exclusive(renamePlayer);
+        }
+    });
+}
 on('tourney-name', 'change', (event) => {
     const name = event.target.value.trim();
     store.edit((tourney) => withName(tourney, name));

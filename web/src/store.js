@@ -11,7 +11,7 @@
 // refused write: storage keeps the tourney it had, under its own revision; this tab keeps
 // its tourney in memory and in its own session storage, which a reload of the tab keeps.
 import {whenIdle} from './dom.js';
-import {asTyped, emptyTourney, freshInfo, makeRound} from './tourney.js';
+import {asTyped, emptyTourney, freshInfo, freshOptions, makeRound} from './tourney.js';
 
 const STORAGE_KEY = 'vandrel.tourney';
 const REVISION_KEY = 'vandrel.revision';
@@ -63,10 +63,11 @@ function snapshot(tourney, revision) {
         revision,
         players: tourney.players,
         // Whether each round was drawn from the Players text as it stands.
-        rounds: tourney.rounds.map(({seed, json, drawnFrom}) => ({seed, json, fromPlayers: drawnFrom === tourney.players})),
-        undone: tourney.undone.map(({seed, json}) => ({seed, json})),
+        rounds: tourney.rounds.map(({seed, json, drawnFrom, how}) => ({seed, json, fromPlayers: drawnFrom === tourney.players, how})),
+        undone: tourney.undone.map(({seed, json, how}) => ({seed, json, how})),
         info: tourney.info,
         sittingOut: tourney.sittingOut,
+        options: tourney.options,
     });
 }
 
@@ -157,13 +158,17 @@ export function createStore({textOf, changed, followed, refused: sayRefused, tim
     // The stored tourney `saved` (null: an empty one) as this page's tourney.
     function adopt(saved) {
         const players = asTyped(String(saved?.players ?? ''));
-        const asRound = ({seed, json, fromPlayers}) => makeRound({seed, json, text: textOf(json), drawnFrom: fromPlayers ? players : null});
+        const asRound = ({seed, json, fromPlayers, how}) => makeRound({
+            seed, json, text: textOf(json), drawnFrom: fromPlayers ? players : null, how: how ?? null,
+        });
         tourney = {
             players,
             rounds: Array.isArray(saved?.rounds) ? saved.rounds.map(asRound) : [],
             undone: Array.isArray(saved?.undone) ? saved.undone.map(asRound) : [],
             info: saved?.info ?? freshInfo(),
             sittingOut: Array.isArray(saved?.sittingOut) ? [...new Set(saved.sittingOut)] : [],
+            // A tourney stored before the options were kept draws as a fresh page did.
+            options: {...freshOptions(), ...saved?.options},
         };
         revision = saved?.revision ?? null;
         writtenRevision = revision;

@@ -12,20 +12,26 @@
 //     the usual ones), renames ([from, to, round] each)},
 //   sittingOut: the names of the players who sit the next round out, in the order they
 //     were ticked off (no free round, no points),
+//   options: how the next round is drawn: {byScore, allowRepeats, allowNeedHost},
 // }
 // A round: {id, seed (null when a file did not say), json (as the engine writes it), text
 // (the pairing lines, LF-ended), drawnFrom (the Players text it was drawn from, null when
-// not known), parsed (the json read)}. The id stays with the round while only its results
+// not known), how (the options it was drawn with, null when not known), parsed (the json
+// read)}. The id stays with the round while only its results
 // change, so that what shows the round can keep what it built.
 
 export const freshInfo = () => ({name: '', points: '', renames: []});
 
-export const emptyTourney = () => ({players: '', rounds: [], undone: [], info: freshInfo(), sittingOut: []});
+export const freshOptions = () => ({byScore: false, allowRepeats: false, allowNeedHost: false});
+
+export const emptyTourney = () => ({
+    players: '', rounds: [], undone: [], info: freshInfo(), sittingOut: [], options: freshOptions(),
+});
 
 let lastId = 0;
 
-export function makeRound({seed, json, text, drawnFrom}) {
-    return {id: ++lastId, seed, json, text, drawnFrom, parsed: JSON.parse(json)};
+export function makeRound({seed, json, text, drawnFrom, how = null}) {
+    return {id: ++lastId, seed, json, text, drawnFrom, how, parsed: JSON.parse(json)};
 }
 
 export function latest(tourney) {
@@ -61,7 +67,7 @@ export function withResults(tourney, number, json) {
 // still drawn from them; the renamed rounds are new rounds to whatever shows them.
 export function withRenamed(tourney, renamed, from, to) {
     const rounds = tourney.rounds.map((round, k) => makeRound({
-        seed: round.seed, json: renamed.jsons[k], text: renamed.texts[k],
+        seed: round.seed, json: renamed.jsons[k], text: renamed.texts[k], how: round.how,
         drawnFrom: round.drawnFrom === tourney.players ? asTyped(renamed.roster) : round.drawnFrom,
     }));
     const sittingOut = tourney.sittingOut.includes(from) ?
@@ -82,6 +88,11 @@ export const asTyped = (text) => text.replace(/\r\n?/g, '\n');
 
 export function withPlayers(tourney, players) {
     return {...tourney, players: asTyped(players)};
+}
+
+// The tourney with how its next round is drawn changed by `options` (some of them).
+export function withOptions(tourney, options) {
+    return {...tourney, options: {...tourney.options, ...options}};
 }
 
 export function withName(tourney, name) {

@@ -31,6 +31,12 @@ export function seedLine(round, number) {
            `into Seed and press ${button}.`;
 }
 
+// How a round was drawn, as the Rounds list says it beside the round.
+export function howWords(how) {
+    return [how.byScore ? 'paired by score' : 'paired at random', how.allowRepeats ? 'repeats allowed' : '',
+            how.allowNeedHost ? 'pairs that need a host allowed' : ''].filter((words) => words).join(', ');
+}
+
 export const seedWords = (round) => (round.seed === null ? 'seed not known' : `seed ${round.seed}`);
 
 export function refusedText(missing) {

@@ -9,6 +9,8 @@ const players = byId('players');
 const seedBox = byId('seed');
 const message = byId('message');
 const printTitle = byId('print-title');
+const generateButton = byId('generate');
+const nextRoundButton = byId('next-round');
 
 function setValue(box, value) {
     if (box.value !== value) {
@@ -39,6 +41,10 @@ export function renderEntry(tourney, view, maxSeed) {
         said = view.said;
         message.textContent = view.message;
     }
+    renderOptions(tourney.options);
+    // The one primary action: the first draw, then the next.
+    generateButton.classList.toggle('primary', tourney.rounds.length === 0);
+    nextRoundButton.classList.toggle('primary', tourney.rounds.length > 0);
 }
 
 // The seed typed: {typed, badInput} (a number box holds '' for what is no number).
@@ -46,13 +52,26 @@ export function typedSeed() {
     return {typed: seedBox.value.trim(), badInput: seedBox.validity.badInput};
 }
 
-// What the options say of the next draw.
-export function drawOptions() {
-    return {
-        allowRepeats: byId('allow-repeats').checked,
-        allowNeedHost: byId('allow-need-host').checked,
-        byScore: document.querySelector('input[name="pair-by"]:checked')?.value === 'score',
-    };
+const allowRepeats = byId('allow-repeats');
+const allowNeedHost = byId('allow-need-host');
+const pairBy = (value) => document.querySelector(`input[name="pair-by"][value="${value}"]`);
+
+// How the next round is drawn, as the tourney keeps it.
+function renderOptions({byScore, allowRepeats: repeats, allowNeedHost: needHost}) {
+    allowRepeats.checked = repeats;
+    allowNeedHost.checked = needHost;
+    pairBy(byScore ? 'score' : 'random').checked = true;
+}
+
+// What the option `box` that changed says: one field of the tourney's options.
+export function chosenOption(box) {
+    if (box === allowRepeats) {
+        return {allowRepeats: box.checked};
+    }
+    if (box === allowNeedHost) {
+        return {allowNeedHost: box.checked};
+    }
+    return {byScore: box.value === 'score'};
 }
 
 // The names typed into Rename player.

@@ -5,7 +5,8 @@ import {byId, cell, whenIdle} from '../dom.js';
 import {count, resultsCount} from '../words.js';
 import {EAGER_MATCHES} from './rounds.js';
 
-const RESULTS = [['host', 'Host won'], ['draw', 'Draw'], ['guest', 'Guest won']];
+// Each radio's result, and its name but the players'.
+const RESULTS = [['host', ' won'], ['draw', 'Draw'], ['guest', ' won']];
 // The groups of the pairs in view come with the round, the others in chunks while the
 // browser is idle: the round shows first, and the page answers in between.
 const RESULTS_AT_ONCE = 20;
@@ -43,6 +44,9 @@ function resultGroup(line, pair, name, k) {
     const item = resultItem.cloneNode(true);
     item.firstChild.textContent = line;
     item.lastChild.setAttribute('aria-label', line);
+    const [host, , guest] = item.lastChild.children;
+    host.lastChild.data = pair.host + host.lastChild.data;
+    guest.lastChild.data = pair.guest + guest.lastChild.data;
     for (const {firstChild: radio} of item.lastChild.children) {
         radio.name = name;
         radio.checked = pair.result === radio.value;

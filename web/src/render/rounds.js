@@ -1,7 +1,7 @@
 // The Rounds list: a folded or open item per round, its pairing lines built only when it
 // is shown or printed.
 import {byId, cell, timed, whenIdle} from '../dom.js';
-import {count, seedWords} from '../words.js';
+import {count, howWords, seedWords} from '../words.js';
 
 // Rounds up to this many matches have their list built at once; bigger ones when shown or
 // printed, so that a draw of thousands of names is not slowed by their layout.
@@ -62,7 +62,7 @@ function itemOf(round, number, isLatest, onToggle) {
     toggle.type = 'button';
     toggle.setAttribute('aria-controls', list.id);
     toggle.addEventListener('click', () => onToggle(round.id));
-    item.append(heading, toggle, list);
+    item.append(heading, ...(round.how ? [cell('span', howWords(round.how), 'round-how')] : []), toggle, list);
     const part = {item, list, toggle, number, matches, listBuilt: was?.listBuilt ?? false, shownAs};
     built.set(round.id, part);
     // Built once the page is idle: the list sits at the page's foot.

@@ -15,6 +15,7 @@ const FIGURES = ['points', 'buchholz', 'sonneborn_berger', 'wins', 'played', 'fr
 const standingsSection = byId('standings-section');
 const standingsBody = byId('standings').tBodies[0];
 const standingsNote = byId('standings-note');
+const playerNames = byId('player-names');
 
 // The tourney the table was last asked to show.
 let wanted = null;
@@ -43,6 +44,12 @@ export function buildStandings(tourney, all = false) {
         }
         line.append(plays);
         return line;
+    }));
+    // Rename player picks from every player of the tourney, those who left too.
+    playerNames.replaceChildren(...rows.map((row) => {
+        const option = document.createElement('option');
+        option.value = row.name;
+        return option;
     }));
     const part = shown.length < rows.length ?
         `The table shows the first ${count(shown.length, 'player', 'players')} of ${rows.length.toLocaleString('en')}; ` +
