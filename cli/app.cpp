@@ -1,6 +1,7 @@
 #include "cli/app.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "output.h"
 #include "output_file.h"
 #include "platform.h"
+#include "playoffs/playoffs.h"
 #include "standings.h"
 #include "usage.h"
 #include "utf8.h"
@@ -260,6 +262,133 @@ std::span<const tourney::Tiebreak> TiebreaksInUse(const Options& options) {
                              : std::span<const tourney::Tiebreak>(tourney::kDefaultTiebreaks);
 }
 
+// --- The playoffs ---
+
+namespace playoffs = tourney::playoffs;
+
+// The playoffs the options ask for: --cut and the bracket's options; none without --cut.
+std::optional<playoffs::Setup> AskedSetup(const Options& options) {
+    if (!options.cut.has_value()) {
+        return std::nullopt;
+    }
+    return playoffs::Setup{*options.cut,
+                           {options.elimination.value_or(playoffs::Elimination::kSingle),
+                            options.thirdPlace, options.singleGrandFinal}};
+}
+
+// The playoffs in use: those the rounds keep, or those the options ask for; `status` says
+// when the two disagree. Without --cut, the bracket's options are checked against the
+// rounds' playoffs; without those either, only their defaults may be given.
+struct PlayoffsInUse {
+    std::optional<playoffs::Setup> setup;
+    ExitStatus status = kExitSuccess;
+};
+
+PlayoffsInUse SetupInUse(const Options& options, const tourney::History& history,
+                         const Streams& streams) {
+    std::optional<playoffs::Setup> asked = AskedSetup(options);
+    if (!asked.has_value() && history.playoffs.has_value()) {
+        asked = history.playoffs;
+        asked->options.elimination = options.elimination.value_or(asked->options.elimination);
+        asked->options.thirdPlace = asked->options.thirdPlace || options.thirdPlace;
+        asked->options.singleGrandFinal =
+            asked->options.singleGrandFinal || options.singleGrandFinal;
+    } else if (!asked.has_value() &&
+               (options.elimination.value_or(playoffs::Elimination::kSingle) !=
+                    playoffs::Elimination::kSingle ||
+                options.thirdPlace || options.singleGrandFinal)) {
+        SayRendered(streams.err, tourney::messages::command_line::kPlayoffOptionsNeedCut);
+        return {std::nullopt, kExitTrouble};
+    }
+    const playoffs::SetupInUse resolved = playoffs::ResolveSetup(history, asked);
+    if (!resolved.refusal.empty()) {
+        SayRendered(streams.err, resolved.refusal);
+        return {std::nullopt, kExitTrouble};
+    }
+    return {resolved.setup, kExitSuccess};
+}
+
+// The playoffs followed through the rounds; a status other than success when they cannot
+// be, said: rounds that contradict the bracket are a file to mend (as an --avoid file that
+// is no round), a cut that cannot be made an input refused.
+ExitStatus FollowTourneyPlayoffs(const tourney::History& history,
+                                 const std::optional<std::vector<std::string>>& roster,
+                                 const tourney::PointScheme& points, const playoffs::Setup& setup,
+                                 const Streams& streams, playoffs::TourneyPlayoffs& followed) {
+    followed = playoffs::FollowPlayoffs(
+        history, roster ? std::optional<std::span<const std::string>>(*roster) : std::nullopt,
+        points, setup);
+    SayRendered(streams.err, followed.notice);
+    if (!followed.refusal.empty()) {
+        SayRendered(streams.err, followed.refusal);
+        return followed.contradicted ? kExitTrouble : kExitRefused;
+    }
+    return kExitSuccess;
+}
+
+// The next playoff round, written as a round is; refused while a game of the latest round
+// has no winner, and once the champion is known.
+ExitStatus PlayoffRound(const Options& options, const Streams& streams,
+                        const tourney::History& history, const std::vector<std::string>& roster,
+                        const playoffs::Setup& setup) {
+    playoffs::TourneyPlayoffs followed;
+    if (const ExitStatus status = FollowTourneyPlayoffs(
+            history, roster, PointsInUse(options, history), setup, streams, followed);
+        status != kExitSuccess) {
+        return status;
+    }
+    const playoffs::Progress& progress = followed.progress;
+    if (!progress.missing.empty()) {
+        SayRendered(streams.err, tourney::messages::PlayoffResultsMissing(
+                                     history.rounds.back().place, progress.missing));
+        return kExitRefused;
+    }
+    if (!progress.next.has_value()) {
+        assert(progress.over);
+        const playoffs::Seed champion = progress.places.front().seed;
+        SayRendered(streams.err,
+                    tourney::messages::PlayoffsOver(followed.entrants[champion - 1].name));
+        return kExitRefused;
+    }
+    if (!progress.next->byes.empty()) {
+        std::vector<std::string> byes;
+        for (const playoffs::Seed seed : progress.next->byes) {
+            byes.push_back(followed.entrants[seed - 1].name);
+        }
+        SayRendered(streams.err, tourney::messages::Byes(byes));
+    }
+    const tourney::PlayoffRound round{setup, followed.entrants, *progress.next};
+    const Format format = options.format.value_or(Format::kText);
+    return Write(
+        options,
+        [&](tourney::ByteSink& out) {
+            tourney::WritePlayoffRound(format, round, options.crlf ? "\r\n" : "\n", out);
+        },
+        streams);
+}
+
+// The standings after the playoff rounds: the final places, or the Swiss standings while
+// no playoff round was played. Sets `standings` and returns success, or says why not.
+ExitStatus PlayoffStandings(const tourney::History& history,
+                            const std::optional<std::vector<std::string>>& roster,
+                            const tourney::PointScheme& points, const playoffs::Setup& setup,
+                            const Streams& streams, tourney::Standings& standings) {
+    const auto entries =
+        roster ? std::optional<std::span<const std::string>>(*roster) : std::nullopt;
+    const playoffs::TourneyPlayoffs followed =
+        playoffs::FollowPlayoffs(history, entries, points, setup);
+    standings = playoffs::SwissStandings(history, followed.swissRounds, entries, points);
+    if (followed.swissRounds == history.rounds.size()) {
+        return kExitSuccess;  // no playoff round yet: nothing to cut
+    }
+    if (!followed.refusal.empty()) {
+        SayRendered(streams.err, followed.refusal);
+        return followed.contradicted ? kExitTrouble : kExitRefused;
+    }
+    standings = playoffs::FinalStandings(followed, standings);
+    return kExitSuccess;
+}
+
 // What a run reads before the players: every --avoid file into `history`, once it is sure
 // that standard input is read once at most (when the players are read at all).
 ExitStatus ReadBeforePlayers(const Options& options, bool playersRead, const Streams& streams,
@@ -290,9 +419,22 @@ ExitStatus Standings(const Options& options, const Streams& streams) {
         }
         roster = tourney::RosterEntries(players.text->View());
     }
-    const tourney::Standings standings = tourney::ComputeStandings(
-        history, roster ? std::optional<std::span<const std::string>>(*roster) : std::nullopt,
-        PointsInUse(options, history), TiebreaksInUse(options));
+    const PlayoffsInUse inUse = SetupInUse(options, history, streams);
+    if (inUse.status != kExitSuccess) {
+        return inUse.status;
+    }
+    tourney::Standings standings;
+    if (inUse.setup.has_value()) {
+        if (const ExitStatus status = PlayoffStandings(
+                history, roster, PointsInUse(options, history), *inUse.setup, streams, standings);
+            status != kExitSuccess) {
+            return status;
+        }
+    } else {
+        standings = tourney::ComputeStandings(
+            history, roster ? std::optional<std::span<const std::string>>(*roster) : std::nullopt,
+            PointsInUse(options, history), TiebreaksInUse(options));
+    }
     for (const std::string& notice : tourney::StandingsNotices(history, standings)) {
         SayRendered(streams.err, notice);
     }
@@ -314,6 +456,13 @@ ExitStatus Pairings(const Options& options, const Streams& streams) {
     PlayersText players = ReadPlayers(options, streams);
     if (!players.text) {
         return players.status;
+    }
+    if (const PlayoffsInUse inUse = SetupInUse(options, history, streams);
+        inUse.status != kExitSuccess || inUse.setup.has_value()) {
+        return inUse.status != kExitSuccess
+                   ? inUse.status
+                   : PlayoffRound(options, streams, history,
+                                  tourney::RosterEntries(players.text->View()), *inUse.setup);
     }
     const auto readSeed = [&] {
         return options.seed.has_value() ? *options.seed : platform::MillisecondsSinceBoot();

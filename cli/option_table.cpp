@@ -39,6 +39,46 @@ static_assert(static_cast<int>(Format::kText) == 0 && static_cast<int>(Format::k
 constexpr std::string_view kPairings[] = {"random", "score"};
 static_assert(static_cast<int>(PairBy::kRandom) == 0 && static_cast<int>(PairBy::kScore) == 1);
 
+constexpr std::string_view kEliminations[] = {"single", "double"};
+static_assert(static_cast<int>(tourney::playoffs::Elimination::kSingle) == 0 &&
+              static_cast<int>(tourney::playoffs::Elimination::kDouble) == 1);
+
+constexpr ExitCause kCutExits[] = {
+    {kExitRefused, "a `--cut` larger than the players who have not withdrawn"},
+    {kExitRefused,
+     "a pair of the Swiss rounds or a game of the latest playoff round without a result"},
+    {kExitRefused, "playoffs that are over"},
+    {kExitTrouble, "playoff rounds that do not follow the bracket"},
+};
+
+// What --third-place and --single-grand-final need besides themselves. That they go with
+// --cut, or with rounds that keep their playoffs, is known only once the rounds are read.
+std::string_view PlayoffOptionsCheck(const Options& options) {
+    namespace say = tourney::messages::command_line;
+    const bool single = options.elimination.value_or(tourney::playoffs::Elimination::kSingle) ==
+                        tourney::playoffs::Elimination::kSingle;
+    if (options.thirdPlace && !single) {
+        return say::kThirdPlaceNeedsSingle;
+    }
+    if (options.singleGrandFinal && single) {
+        return say::kSingleGrandFinalNeedsDouble;
+    }
+    return {};
+}
+
+// A number of players from 2, digits only.
+std::optional<std::size_t> ParseCut(std::string_view value) {
+    if (value.empty() || value.size() > 9 ||
+        value.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::size_t cut = 0;
+    for (const char digit : value) {
+        cut = cut * 10 + static_cast<std::size_t>(digit - '0');
+    }
+    return cut >= 2 ? std::optional(cut) : std::nullopt;
+}
+
 constexpr ExitCause kAvoidExits[] = {
     {kExitRefused, "no round that avoids the earlier rounds"},
     {kExitTrouble, "an `--avoid` file that does not hold pairings"},
@@ -364,6 +404,107 @@ the tie-breaks place the players equal on points.)",
         .check = [](const Options& options) -> std::string_view {
             return options.tiebreaksRefused;
         },
+    },
+    {
+        .name = "--cut",
+        .argument = "N",
+        .noun = "cut",
+        .expected = "a number of players from 2",
+        .draw = InForm::kOptional,
+        .standings = InForm::kOptional,
+        .help = "after the Swiss rounds (the --avoid files), the playoffs:\n"
+                "the best N of the standings, seeded by rank, in a bracket\n"
+                "to one champion; each call draws the next playoff round\n"
+                "(its games need winners), and a json playoff round keeps N\n"
+                "and the options below, so later calls need none of them",
+        .man = R"(After the Swiss rounds, given with
+.Fl -avoid ,
+the playoffs: the best
+.Ar N
+players of the standings who have not withdrawn go on, seeded by their
+rank, in a fixed bracket in which seed 1 meets seed P first (P the smallest
+power of two not below
+.Ar N ) ,
+the top two seeds can meet only in the final, and the best P \(mi N
+seeds go through the first round without a game.
+Each call, given the playoff rounds played so far with
+.Fl -avoid
+too, writes the next playoff round: the better seed hosts when they can.
+A playoff game needs a winner: a draw is refused, and the next round waits
+for every game's result.
+A player who is no longer on the roster loses their next game by walkover.
+A json playoff round keeps
+.Ar N
+and the options of the playoffs, so later calls need none of them again;
+a csv playoff round is told from a Swiss round by its pairs, which are the
+bracket's.
+With
+.Fl -standings ,
+the final places come first:
+.Sq rank
+is the place, players out in the same round sharing it, with how far each
+got; the players not cut in follow in their Swiss order.
+When seed
+.Ar N
+and the first player left out share a rank, the cut goes by the standings'
+order and says so on standard error.)",
+        .exits = kCutExits,
+        .set =
+            [](Options& options, std::string_view value) {
+                options.cut = ParseCut(value);
+                return options.cut.has_value();
+            },
+        .check = PlayoffOptionsCheck,
+    },
+    {
+        .name = "--elimination",
+        .argument = "HOW",
+        .choices = kEliminations,
+        .defaultValue = "single",
+        .noun = "elimination",
+        .draw = InForm::kOptional,
+        .standings = InForm::kOptional,
+        .help = "with --cut: {default} (the default: one loss and out) or\n"
+                "double (a losers' bracket; out after two losses, and a\n"
+                "grand final between the two brackets' winners)",
+        .man = R"(With
+.Fl -cut :
+.Cm {default} ,
+the default: a player is out after one loss; or
+.Cm double :
+a losers' bracket takes each first loss, a player is out after their
+second, and the two brackets' winners meet in a grand final, played again
+when the losers' side wins it.)",
+        .set = Choose<&Options::elimination, kEliminations>,
+        .check = PlayoffOptionsCheck,
+    },
+    {
+        .name = "--third-place",
+        .draw = InForm::kOptional,
+        .standings = InForm::kOptional,
+        .help = "with --cut, single elimination: a game between the two\n"
+                "semifinal losers, played with the final",
+        .man = R"(With
+.Fl -cut
+and single elimination: a game between the two semifinal losers, in the
+round of the final; without it they share third place.)",
+        .set = TurnOn<&Options::thirdPlace>,
+        .check = PlayoffOptionsCheck,
+    },
+    {
+        .name = "--single-grand-final",
+        .draw = InForm::kOptional,
+        .standings = InForm::kOptional,
+        .help = "with --cut and --elimination double: one grand final game,\n"
+                "not a second when the losers' side wins the first",
+        .man = R"(With
+.Fl -cut
+and
+.Fl -elimination Cm double :
+the grand final is one game, not played again when the losers' side wins
+it.)",
+        .set = TurnOn<&Options::singleGrandFinal>,
+        .check = PlayoffOptionsCheck,
     },
     {
         .name = "--help",

@@ -9,6 +9,7 @@
 
 #include "formats.h"
 #include "generate.h"
+#include "playoffs/bracket.h"
 #include "points.h"
 #include "standings/tiebreaks.h"
 
@@ -33,6 +34,12 @@ struct Options {
     // Why --tiebreaks' value is refused, said once every argument is read; else empty.
     std::string tiebreaksRefused;
     std::optional<std::string> file;  // absent or "-": standard input
+    // The playoffs: the players cut in (absent: no playoffs, or those the rounds keep) and
+    // the bracket's options.
+    std::optional<std::size_t> cut;
+    std::optional<tourney::playoffs::Elimination> elimination;  // absent: single
+    bool thirdPlace = false;
+    bool singleGrandFinal = false;
 };
 
 struct ParsedArguments {

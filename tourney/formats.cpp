@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "io/json_writer.h"
+#include "io/playoff_setup.h"
 #include "io/tourney_file.h"
 
 namespace vandrel::tourney {
@@ -107,6 +108,52 @@ void WriteJson(const Pairings& round, std::string_view lineBreak, ByteSink& out)
     line("}");
 }
 
+void WritePlayoffJson(const PlayoffRound& round, std::string_view lineBreak, ByteSink& out) {
+    const auto line = [&](std::string_view text) {
+        out.Write(text);
+        out.Write(lineBreak);
+    };
+    const auto name = [&](playoffs::Seed seed) { return round.entrants[seed - 1].name; };
+    line("{");
+    line("  \"stage\": \"playoff\",");
+    line("  \"playoffs\": " + PlayoffsObject(round.setup) + ",");
+    line("  \"round\": " + std::to_string(round.round.number) + ",");
+    const std::vector<playoffs::Game>& games = round.round.games;
+    line(games.empty() ? "  \"pairs\": []," : "  \"pairs\": [");
+    for (std::size_t k = 0; k < games.size(); ++k) {
+        const playoffs::Game& game = games[k];
+        out.Write("    {\"host\": ");
+        WriteJsonString(name(game.host), out);
+        out.Write(", \"guest\": ");
+        WriteJsonString(name(game.guest), out);
+        out.Write(", \"needs_host\": ");
+        out.Write(Bool(game.needsHost));
+        out.Write(", \"bracket\": \"" + playoffs::PositionLabel(game.position) + "\"");
+        out.Write(", \"seeds\": [" + std::to_string(game.host) + ", " + std::to_string(game.guest) +
+                  "]");
+        if (game.result != Result::kNone) {
+            out.Write(", \"result\": \"");
+            out.Write(ResultWord(game.result));
+            out.Write("\"");
+        }
+        if (game.walkover) {
+            out.Write(", \"walkover\": true");
+        }
+        line(k + 1 < games.size() ? "}," : "}");
+    }
+    if (!games.empty()) {
+        line("  ],");
+    }
+    out.Write("  \"byes\": [");
+    for (std::size_t k = 0; k < round.round.byes.size(); ++k) {
+        out.Write(k == 0 ? "" : ", ");
+        WriteJsonString(name(round.round.byes[k]), out);
+    }
+    line("],");
+    line("  \"free_round\": null");
+    line("}");
+}
+
 // The figures of a standing after its name, in the order of the csv header: points, the
 // tie-breaks of `standings`, played and free rounds.
 std::vector<std::string> Figures(const Standings& standings, const Standing& row) {
@@ -148,7 +195,11 @@ void Padded(std::string_view text, std::size_t width, bool right, ByteSink& out)
 
 void WriteStandingsText(const Standings& standings, std::string_view lineBreak, ByteSink& out) {
     constexpr std::string_view kWithdrawn = " (withdrawn)";
+    const bool reached = !standings.reached.empty();
     std::vector<std::string_view> heading = {"Rank", "Name"};
+    if (reached) {
+        heading.push_back("Reached");
+    }
     for (const std::string_view name : FigureNames(standings, true)) {
         heading.push_back(name);
     }
@@ -157,9 +208,13 @@ void WriteStandingsText(const Standings& standings, std::string_view lineBreak, 
     for (std::size_t c = 0; c < heading.size(); ++c) {
         widths[c] = Characters(heading[c]);
     }
-    for (const Standing& row : standings.rows) {
+    for (std::size_t r = 0; r < standings.rows.size(); ++r) {
+        const Standing& row = standings.rows[r];
         std::vector<std::string> line = {std::to_string(row.rank),
                                          row.name + std::string(row.withdrawn ? kWithdrawn : "")};
+        if (reached) {
+            line.push_back(standings.reached[r]);
+        }
         for (std::string& figure : Figures(standings, row)) {
             line.push_back(std::move(figure));
         }
@@ -172,8 +227,10 @@ void WriteStandingsText(const Standings& standings, std::string_view lineBreak, 
         for (std::size_t c = 0; c < cells.size(); ++c) {
             out.Write(c == 0 ? "" : "  ");
             const bool last = c + 1 == cells.size();
-            // The name column is left-aligned; the last column needs no blanks after it.
-            Padded(cells[c], c == 1 && last ? 0 : widths[c], c != 1, out);
+            // The name and reached columns are left-aligned; the last column needs no
+            // blanks after it.
+            const bool words = c == 1 || (reached && c == 2);
+            Padded(cells[c], words && last ? 0 : widths[c], !words, out);
         }
         out.Write(lineBreak);
     };
@@ -184,16 +241,25 @@ void WriteStandingsText(const Standings& standings, std::string_view lineBreak, 
 }
 
 void WriteStandingsCsv(const Standings& standings, ByteSink& out) {
+    const bool reached = !standings.reached.empty();
     out.Write("rank,name");
+    if (reached) {
+        out.Write(",reached");
+    }
     for (const std::string_view key : FigureNames(standings, false)) {
         out.Write(",");
         out.Write(key);
     }
     out.Write(",withdrawn\r\n");
-    for (const Standing& row : standings.rows) {
+    for (std::size_t r = 0; r < standings.rows.size(); ++r) {
+        const Standing& row = standings.rows[r];
         out.Write(std::to_string(row.rank));
         out.Write(",");
         WriteCsvField(row.name, out);
+        if (reached) {
+            out.Write(",");
+            WriteCsvField(standings.reached[r], out);
+        }
         for (const std::string& figure : Figures(standings, row)) {
             out.Write(",");
             out.Write(figure);
@@ -222,6 +288,14 @@ void WriteStandingsJson(const Standings& standings, std::string_view lineBreak, 
         const Standing& row = standings.rows[i];
         out.Write("    {\"rank\": " + std::to_string(row.rank) + ", \"name\": ");
         WriteJsonString(row.name, out);
+        if (!standings.reached.empty()) {
+            out.Write(", \"reached\": ");
+            if (standings.reached[i].empty()) {
+                out.Write("null");
+            } else {
+                WriteJsonString(standings.reached[i], out);
+            }
+        }
         const std::vector<std::string> figures = Figures(standings, row);
         for (std::size_t k = 0; k < figures.size(); ++k) {
             out.Write(", \"");
@@ -291,6 +365,29 @@ void WriteRound(Format format, const Pairings& round, std::string_view lineBreak
             break;
         case Format::kJson:
             WriteJson(round, lineBreak, out);
+            break;
+    }
+}
+
+void WritePlayoffRound(Format format, const PlayoffRound& round, std::string_view lineBreak,
+                       ByteSink& out) {
+    const auto name = [&](playoffs::Seed seed) { return round.entrants[seed - 1].name; };
+    switch (format) {
+        case Format::kText:
+            for (const playoffs::Game& game : round.round.games) {
+                WritePairingLine(name(game.host), name(game.guest), game.needsHost, out);
+                out.Write(lineBreak);
+            }
+            break;
+        case Format::kCsv:
+            out.Write(kCsvHeader);
+            out.Write("\r\n");
+            for (const playoffs::Game& game : round.round.games) {
+                WriteCsvRecord(name(game.host), name(game.guest), game.needsHost, game.result, out);
+            }
+            break;
+        case Format::kJson:
+            WritePlayoffJson(round, lineBreak, out);
             break;
     }
 }

@@ -8,6 +8,7 @@
 #include "byte_sink.h"
 #include "history.h"
 #include "pairings.h"
+#include "playoffs/follow.h"
 #include "points.h"
 #include "standings.h"
 
@@ -49,6 +50,9 @@ void WriteRound(Format format, const Pairings& round, std::string_view lineBreak
 // (TiebreakInfo::key) in place of buchholz,sonneborn_berger,wins.
 inline constexpr std::string_view kStandingsCsvHeader =
     "rank,name,points,buchholz,sonneborn_berger,wins,played,free_rounds,withdrawn";
+// After the playoffs: how far each player got, after the name ("" for a player not cut in).
+inline constexpr std::string_view kPlayoffStandingsCsvHeader =
+    "rank,name,reached,points,buchholz,sonneborn_berger,wins,played,free_rounds,withdrawn";
 
 // Writes the standings, points as decimals with a point ("2.5", "1.25"), percentages and
 // averages with four decimals ("0.6111"), the tie-breaks' columns in their order:
@@ -56,10 +60,33 @@ inline constexpr std::string_view kStandingsCsvHeader =
 //   a withdrawn player's name followed by " (withdrawn)", each line ended by `lineBreak`;
 // - csv: RFC 4180, records ended by CR LF: the header (kStandingsCsvHeader for the usual
 //   tie-breaks) and a record per player, withdrawn true or false;
+// - after the playoffs (standings.reached not empty), a column of how far each player got
+//   after the name: "Reached" in text, "reached" in csv (kPlayoffStandingsCsvHeader for the
+//   usual tie-breaks), "reached" (a string, or null for a player not cut in) in json;
 // - json: {"points": {the scheme}, "standings": [{"rank", "name", "points", the
 //   tie-breaks' keys ("buchholz", "sonneborn_berger", "wins"), "played", "free_rounds",
 //   "withdrawn"}...]}, its lines ended by `lineBreak`.
 void WriteStandings(Format format, const Standings& standings, std::string_view lineBreak,
                     ByteSink& out);
+
+// A playoff round as the front ends write it: its games by seed, and who the seeds are.
+struct PlayoffRound {
+    playoffs::Setup setup;
+    std::span<const playoffs::Entrant> entrants;  // by seed
+    playoffs::Round round;
+};
+
+// Writes a playoff round:
+// - text: the pairing lines of its games, as WriteRound's;
+// - csv: as WriteRound's, a walkover with its result;
+// - json: {"stage": "playoff", "playoffs": the setup (io/playoff_setup.h), "round": the playoff
+// round,
+//   "pairs": [{"host", "guest", "needs_host", "bracket": the position ("W1-1", "L2-3",
+//   "GF", "GF2", "3P"), "seeds": [host's, guest's], "result" when the game has one,
+//   "walkover": true for a walkover}...], "byes": [the names that go through a game of
+//   this round without playing], "free_round": null}.
+// Text and csv do not write the byes: the bracket gives them again when read back.
+void WritePlayoffRound(Format format, const PlayoffRound& round, std::string_view lineBreak,
+                       ByteSink& out);
 
 }  // namespace vandrel::tourney

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "io/name_store.h"
+#include "playoffs/bracket.h"
 #include "points.h"
 #include "result.h"
 
@@ -28,6 +29,7 @@ struct Reading {
     Result result = Result::kNone;  // a pair's; a free round has none
     // It reads the record of the reading before it, another way.
     bool sameRecord = false;
+    bool walkover = false;  // a playoff game's loser did not play
 
     bool operator==(const Reading&) const = default;
 };
@@ -81,6 +83,8 @@ struct EarlierRound {
     std::optional<std::uint32_t> seed;  // the seed a json round gives; text and csv give none
     // Where the round was read, for messages: "'r1.json'", "round 3 of 't.json'".
     std::string place;
+    bool playoff = false;                  // a json round says it is a playoff round
+    std::optional<playoffs::Setup> setup;  // the playoffs' setup a json playoff round keeps
 
     [[nodiscard]] RecordList Records() const { return RecordList(readings); }
     // Adds a record that reads as `readings` (one at least).
@@ -107,6 +111,8 @@ struct History {
     std::vector<Rename> renames;        // a tourney file's renames, applied to its rounds
     std::size_t textRounds = 0;         // rounds read from text, which carries no results
     bool tourneyFile = false;           // a tourney file was read into it, not only rounds
+    // The playoffs' cut and options, as a tourney file or a playoff round keeps them.
+    std::optional<playoffs::Setup> playoffs;
 };
 
 // Reads the rounds in `text` and appends them to `history`: a round in any of the formats

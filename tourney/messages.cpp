@@ -151,6 +151,72 @@ std::string BreaksHostRule(const std::vector<std::string>& pairs) {
            " the host rule (a host who cannot host, or a wrong \"(need a host)\"): " + FewOf(pairs);
 }
 
+std::string CutTooLarge(std::size_t cut, std::size_t active) {
+    return "a cut of " + std::to_string(cut) + " needs " + std::to_string(cut) +
+           " players, and the standings have " + Count(active, "player", "players") +
+           " who have not withdrawn";
+}
+
+std::string CutTie(std::size_t cut, std::size_t rank, const std::vector<std::string>& players) {
+    return "seeds " + std::to_string(cut) + " and " + std::to_string(cut + 1) + " share rank " +
+           std::to_string(rank) + " (" + FewOf(players) + "): the cut goes by the standings' order";
+}
+
+std::string CutResultsMissing(std::string_view place, const std::vector<std::string>& pairs) {
+    return "the cut needs the result of every pair of the Swiss rounds, " + std::string(place) +
+           ": " + Count(pairs.size(), "pair has", "pairs have") + " none: " + FewOf(pairs);
+}
+
+std::string NotInBracket(std::string_view place, std::string_view pair, std::size_t round) {
+    return std::string(pair) + " of " + std::string(place) + " is no game of playoff round " +
+           std::to_string(round) + " of the bracket";
+}
+
+std::string MissingFromBracket(std::string_view place, std::string_view pair, std::size_t round) {
+    return std::string(place) + " lacks " + std::string(pair) + ", a game of playoff round " +
+           std::to_string(round) + " of the bracket";
+}
+
+std::string PlayoffDraw(std::string_view place, std::string_view pair) {
+    return std::string(pair) + " of " + std::string(place) +
+           " is a draw: a playoff game needs a winner";
+}
+
+std::string PlayoffResultMissing(std::string_view place, std::string_view pair) {
+    return std::string(pair) + " of " + std::string(place) +
+           " has no result, and the playoff rounds after it need the winner";
+}
+
+std::string PlayoffResultsMissing(std::string_view place, const std::vector<std::string>& pairs) {
+    return "the next playoff round needs the winner of every game of the latest, " +
+           std::string(place) + ": " + Count(pairs.size(), "game has", "games have") +
+           " none: " + FewOf(pairs);
+}
+
+std::string PlayoffsDisagree(std::string_view kept, std::string_view asked) {
+    return "the rounds' playoffs are " + std::string(kept) + ", not " + std::string(asked) +
+           ": the playoffs keep the setup of their first round";
+}
+
+std::string FreeRoundInPlayoffs(std::string_view place, std::string_view player) {
+    return std::string(place) + " gives " + std::string(player) +
+           " a free round: a playoff round has none (the bracket's byes go through without a "
+           "game)";
+}
+
+std::string Byes(const std::vector<std::string>& players) {
+    return Count(players.size(), "player goes", "players go") +
+           " through this round without a game: " + FewOf(players);
+}
+
+std::string AfterPlayoffs(std::string_view place) {
+    return std::string(place) + " comes after the playoffs ended";
+}
+
+std::string PlayoffsOver(std::string_view champion) {
+    return "the playoffs are over: " + std::string(champion) + " is the champion";
+}
+
 }  // namespace messages
 
 std::string WithCrLf(std::string_view text) {

@@ -136,6 +136,34 @@ std::string NotOnList(const std::vector<std::string>& names);
 // for the list: at most five named, then how many more.
 std::string BreaksHostRule(const std::vector<std::string>& pairs);
 
+// The playoffs. `pair` is "Ann vs. Bob", the host first; `place` names a round as the
+// history names it ("'p2.json'"); `round` counts the playoff rounds from 1.
+inline constexpr std::string_view kCutTooSmall = "a cut takes at least 2 players";
+// A cut of `cut` from a field of `active` players who have not withdrawn.
+std::string CutTooLarge(std::size_t cut, std::size_t active);
+// Seeds `cut` and `cut` + 1 share a rank in the standings: the players of that rank.
+std::string CutTie(std::size_t cut, std::size_t rank, const std::vector<std::string>& players);
+// The cut before every pair of the Swiss rounds has a result: the pairs of the first round
+// that lacks results.
+std::string CutResultsMissing(std::string_view place, const std::vector<std::string>& pairs);
+std::string NotInBracket(std::string_view place, std::string_view pair, std::size_t round);
+std::string MissingFromBracket(std::string_view place, std::string_view pair, std::size_t round);
+std::string PlayoffDraw(std::string_view place, std::string_view pair);
+// A game of an earlier playoff round without a result: the rounds after it cannot follow.
+std::string PlayoffResultMissing(std::string_view place, std::string_view pair);
+// The next playoff round before every game of the latest has a result.
+std::string PlayoffResultsMissing(std::string_view place, const std::vector<std::string>& pairs);
+// A playoff round after the champion was known.
+std::string AfterPlayoffs(std::string_view place);
+// The playoffs the rounds keep and those asked for, each as "a cut of 8, single elimination".
+std::string PlayoffsDisagree(std::string_view kept, std::string_view asked);
+// A free round in a playoff round, which has byes in its bracket instead.
+std::string FreeRoundInPlayoffs(std::string_view place, std::string_view player);
+// The players who go through a game of the round drawn without playing it.
+std::string Byes(const std::vector<std::string>& players);
+// The next playoff round asked for once the champion is known.
+std::string PlayoffsOver(std::string_view champion);
+
 }  // namespace messages
 
 // A text with LF line breaks as a message box shows it: CR LF.

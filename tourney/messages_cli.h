@@ -28,6 +28,14 @@ std::string InvalidValue(std::string_view noun, std::string_view value, std::str
 std::string MoreThanOneFile(std::string_view first, std::string_view second);
 inline constexpr std::string_view kStandingsNeedRounds =
     "--standings needs the earlier rounds: give them with --avoid FILE";
+inline constexpr std::string_view kPlayoffOptionsNeedCut =
+    "--elimination double, --third-place and --single-grand-final go with --cut N, or with "
+    "playoff rounds that keep them";
+inline constexpr std::string_view kThirdPlaceNeedsSingle =
+    "--third-place is for single elimination: in double elimination the losers' final decides "
+    "third place";
+inline constexpr std::string_view kSingleGrandFinalNeedsDouble =
+    "--single-grand-final is for --elimination double";
 inline constexpr std::string_view kStandardInputAvoidedTwice =
     "--avoid - is given twice: standard input holds one text";
 inline constexpr std::string_view kStandardInputForBoth =

@@ -44,6 +44,9 @@ struct Standings {
     // Records that read more than one way (a text line whose names hold " vs. ") and that
     // no roster settled: they count for nothing.
     std::size_t unsettledRecords = 0;
+    // After the playoffs, where ranks are the final places and the players cut in come
+    // first: how far each row's player got ("" for those not cut in). Else empty.
+    std::vector<std::string> reached;
 };
 
 // The standings of every player of `history`'s rounds and of `roster` (entries as typed,

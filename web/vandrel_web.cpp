@@ -508,8 +508,8 @@ Outcome OpenRounds(std::string_view file, std::string_view roster, std::string_v
         for (const std::string& name : opened.roster) {
             slots[kRoster].append(slots[kRoster].empty() ? "" : "\n").append(name);
         }
-        slots[kInfo] =
-            InfoText({opened.name, opened.points.value_or(PointScheme{}), opened.renames});
+        slots[kInfo] = InfoText(
+            {opened.name, opened.points.value_or(PointScheme{}), opened.renames, opened.playoffs});
         return kDone;
     }
     slots[kKind] = kRoundKind;

@@ -445,7 +445,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "[{\"pairs\": [{\"host\": \"Anna\", \"guest\": \"Anna\"}]}]}",
                    "round 1: the round names 'Anna' twice"},
         BadEarlier{"tourney_of_another_version",
-                   "{\"format\": \"vandrel-tourney\", \"version\": 3, \"roster\": [], "
+                   "{\"format\": \"vandrel-tourney\", \"version\": 4, \"roster\": [], "
                    "\"rounds\": []}",
                    "a tourney file of a version this program does not know"}),
     [](const auto& info) { return std::string(info.param.name); });

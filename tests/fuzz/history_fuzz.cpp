@@ -108,7 +108,8 @@ bool CheckRoundTrip(const EarlierRound& round, const NameStore& names, std::stri
 // The file as the tourney writer writes it, from what was read: the rounds hold the
 // renamed names already, so the renames find nobody to rename the second time.
 void CheckTourneyRoundTrip(const History& history, const std::vector<std::string>& jsons) {
-    const TourneyInfo info{history.name, history.points.value_or(PointScheme{}), history.renames};
+    const TourneyInfo info{history.name, history.points.value_or(PointScheme{}), history.renames,
+                           history.playoffs};
     StringSink written;
     WriteTourney(info, history.roster, jsons, written);
     History again;

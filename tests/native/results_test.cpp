@@ -112,7 +112,7 @@ TEST(History, RefusesWhatIsNoResultTourneyOrRename) {
          "expected \"result\" as \"host\", \"guest\", \"draw\" or null"},
         {R"({"pairs": [{"host": "Ann", "guest": "Bob", "result": "won"}], "free_round": null})",
          "expected \"result\" as \"host\", \"guest\", \"draw\" or null"},
-        {R"({"format": "vandrel-tourney", "version": 3, "roster": [], "rounds": []})",
+        {R"({"format": "vandrel-tourney", "version": 4, "roster": [], "rounds": []})",
          "a tourney file of a version this program does not know"},
         {v2(R"("points": {"win": 1, "draw": 0.25, "loss": 0, "free_round": 1}, )"),
          "expected \"points\" as {\"win\", \"draw\", \"loss\", \"free_round\"}, each a whole "

@@ -202,7 +202,8 @@ TEST(History, ReadsBackWhatTheWritersWrite) {
     const TourneyInfo info{
         "Club \"night\"",
         {Points::Whole(3), Points::Whole(1), Points::Whole(0), Points::FromQuarters(6)},
-        {{"Bea", "B\r", 1}}};
+        {{"Bea", "B\r", 1}},
+        playoffs::Setup{8, {playoffs::Elimination::kDouble, false, true}}};
     StringSink tourney;
     WriteTourney(info, roster, rounds, tourney);
     History history;
@@ -211,6 +212,7 @@ TEST(History, ReadsBackWhatTheWritersWrite) {
     EXPECT_EQ(history.name, info.name);
     EXPECT_EQ(history.points, info.points);
     EXPECT_EQ(history.renames, info.renames);
+    EXPECT_EQ(history.playoffs, info.playoffs);
     EXPECT_TRUE(history.tourneyFile);
     ASSERT_EQ(history.rounds.size(), 2U);
     EXPECT_EQ(Spelled(history, 1), records);

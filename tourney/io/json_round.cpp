@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 
+#include "io/playoff_setup.h"
 #include "pairings.h"
 #include "result.h"
 
@@ -46,6 +47,22 @@ std::string NameIn(const Json& value) {
     return !value.Absent() && value.kind() == Json::Kind::kString ? value.Text() : std::string();
 }
 
+// "stage": "playoff" (absent: a Swiss round), and the playoff round's "playoffs".
+std::string ReadStage(const Json& root, EarlierRound& round) {
+    const Json stage = root.Member("stage");
+    if (stage.Absent()) {
+        return {};
+    }
+    if (stage.kind() != Json::Kind::kString || stage.Text() != "playoff") {
+        return "expected \"stage\" as \"playoff\"";
+    }
+    round.playoff = true;
+    if (const Json setup = root.Member("playoffs"); !setup.Absent()) {
+        return ReadPlayoffsObject(setup, round.setup.emplace());
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string ReadJsonRound(const Json& root, NameStore& names, EarlierRound& round) {
@@ -70,8 +87,13 @@ std::string ReadJsonRound(const Json& root, NameStore& names, EarlierRound& roun
         if (!result) {
             return "expected \"result\" as \"host\", \"guest\", \"draw\" or null";
         }
-        const Reading reading{names.Add(hostName), names.Add(guestName),
-                              !needsHost.Absent() && needsHost.Text() == "true", *result};
+        const Json walkover = pair.Member("walkover");
+        if (!walkover.Absent() && walkover.kind() != Json::Kind::kBool) {
+            return "expected \"walkover\" as true or false";
+        }
+        Reading reading{names.Add(hostName), names.Add(guestName),
+                        !needsHost.Absent() && needsHost.Text() == "true", *result};
+        reading.walkover = !walkover.Absent() && walkover.Text() == "true";
         round.AddRecord(std::span(&reading, 1));
     }
     const std::string freeName = NameIn(free);
@@ -82,7 +104,7 @@ std::string ReadJsonRound(const Json& root, NameStore& names, EarlierRound& roun
         return "expected \"free_round\" as a name or null";
     }
     round.seed = SeedOf(root.Member("seed"));
-    return {};
+    return ReadStage(root, round);
 }
 
 }  // namespace vandrel::tourney

@@ -13,8 +13,9 @@ namespace vandrel::tourney {
 // Reads the parsed round `root` into `round`: "pairs" is needed, each pair with a host and
 // a guest, "needs_host" true, false or absent, "result" "host", "guest", "draw", null or
 // absent; "free_round" a name, null or absent. "seed" is kept when it is digits within a
-// seed's range; other members are not looked at. Returns "" or what is wrong. Its names go
-// into `names`.
+// seed's range; a playoff round's "stage", "playoffs" and each pair's "walkover" are read
+// (io/playoff_setup.h); other members are not looked at. Returns "" or what is wrong. Its
+// names go into `names`.
 std::string ReadJsonRound(const Json& root, NameStore& names, EarlierRound& round);
 
 }  // namespace vandrel::tourney

@@ -6,6 +6,7 @@
 #include "io/csv_round.h"
 #include "io/json_reader.h"
 #include "io/json_round.h"
+#include "io/playoff_setup.h"
 #include "io/round_checks.h"
 #include "io/text_round.h"
 #include "io/tourney_file.h"
@@ -26,6 +27,9 @@ std::string AddRound(EarlierRound round, History& history, std::string_view sour
     }
     round.place = Source(source);
     if (std::string error = SameRoundTwice(std::span(&round, 1), history.rounds); !error.empty()) {
+        return error;
+    }
+    if (std::string error = KeepPlayoffs(round.setup, history); !error.empty()) {
         return error;
     }
     history.rounds.push_back(std::move(round));

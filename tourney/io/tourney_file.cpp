@@ -5,6 +5,7 @@
 
 #include "io/json_round.h"
 #include "io/json_writer.h"
+#include "io/playoff_setup.h"
 #include "io/renames.h"
 #include "io/round_checks.h"
 
@@ -82,7 +83,7 @@ std::string ReadTourney(const Json& root, History& history, std::string_view sou
     const Json rounds = root.Member("rounds");
     const std::string versionText =
         version.Absent() || version.kind() != Json::Kind::kNumber ? std::string() : version.Text();
-    if (versionText != "1" && versionText != "2") {
+    if (versionText != "1" && versionText != "2" && versionText != "3") {
         return "a tourney file of a version this program does not know";
     }
     if (roster.Absent() || roster.kind() != Json::Kind::kArray || rounds.Absent() ||
@@ -96,8 +97,15 @@ std::string ReadTourney(const Json& root, History& history, std::string_view sou
         }
         names.push_back(name.Text());
     }
-    // Version 1 knows no title, points or renames.
-    const bool two = versionText == "2";
+    // Version 1 knows no title, points or renames; version 3 adds the playoffs.
+    const bool two = versionText != "1";
+    std::optional<playoffs::Setup> setup;
+    if (const Json member = versionText == "3" ? root.Member("playoffs") : Json();
+        !member.Absent()) {
+        if (std::string error = ReadPlayoffsObject(member, setup.emplace()); !error.empty()) {
+            return error;
+        }
+    }
     const Json title = two ? root.Member("name") : Json();
     if (!title.Absent() && title.kind() != Json::Kind::kString &&
         title.kind() != Json::Kind::kNull) {
@@ -139,6 +147,16 @@ std::string ReadTourney(const Json& root, History& history, std::string_view sou
     if (std::string error = ApplyRenames(renames, history.names, read); !error.empty()) {
         return error;
     }
+    // The file's playoffs and those its playoff rounds keep must be one.
+    const std::optional<playoffs::Setup> before = history.playoffs;
+    std::string disagree = KeepPlayoffs(setup, history);
+    for (std::size_t r = 0; r < read.size() && disagree.empty(); ++r) {
+        disagree = KeepPlayoffs(read[r].setup, history);
+    }
+    if (!disagree.empty()) {
+        history.playoffs = before;
+        return disagree;
+    }
     history.roster = std::move(names);
     history.tourneyFile = true;
     for (EarlierRound& round : read) {
@@ -166,13 +184,16 @@ void WriteTourney(const TourneyInfo& info, std::span<const std::string> roster,
                   std::span<const std::string> rounds, ByteSink& out) {
     out.Write("{\"format\": \"");
     out.Write(kTourneyFormat);
-    out.Write("\", \"version\": 2,");
+    out.Write("\", \"version\": 3,");
     if (!info.name.empty()) {
         out.Write("\n \"name\": ");
         WriteJsonString(info.name, out);
         out.Write(",");
     }
     out.Write("\n \"points\": " + PointsObject(info.points) + ",");
+    if (info.playoffs.has_value()) {
+        out.Write("\n \"playoffs\": " + PlayoffsObject(*info.playoffs) + ",");
+    }
     out.Write("\n \"roster\": [");
     for (std::size_t i = 0; i < roster.size(); ++i) {
         out.Write(i == 0 ? "" : ", ");

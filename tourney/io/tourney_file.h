@@ -12,19 +12,20 @@
 #include "points.h"
 
 // The tourney file (docs/tourney-file.md), read and written here alone: {"format":
-// "vandrel-tourney", "version": 2, "name", "points", "roster": [...], "renames",
-// "rounds": [...]}, each round a json round (io/json_round.h). Version 1 had no name,
-// points or renames; it is still read.
+// "vandrel-tourney", "version": 3, "name", "points", "playoffs", "roster": [...],
+// "renames", "rounds": [...]}, each round a json round (io/json_round.h). Version 1 had no
+// name, points or renames, version 2 no playoffs; both are still read.
 namespace vandrel::tourney {
 
 // What a tourney file says besides its roster and rounds.
 struct TourneyInfo {
     std::string name;  // the tourney's title; written when not empty
     PointScheme points;
-    std::vector<Rename> renames;  // written when there are any
+    std::vector<Rename> renames;              // written when there are any
+    std::optional<playoffs::Setup> playoffs;  // the cut and its options, once chosen
 };
 
-// Writes the tourney file, version 2, with each round exactly as WriteRound's json writes
+// Writes the tourney file, version 3, with each round exactly as WriteRound's json writes
 // it (`rounds` holds those texts, LF-ended).
 void WriteTourney(const TourneyInfo& info, std::span<const std::string> roster,
                   std::span<const std::string> rounds, ByteSink& out);
