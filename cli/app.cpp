@@ -16,6 +16,8 @@
 #include "generate.h"
 #include "history.h"
 #include "input.h"
+#include "line_splitter.h"
+#include "messages.h"
 #include "messages_cli.h"
 #include "options.h"
 #include "output.h"
@@ -70,7 +72,9 @@ std::string Quoted(std::string_view text) {
 
 // A message of the tourney layer on standard error: the program's name before its first
 // line, no blank at the end of that line, LF after the last. The lines below the first
-// are names (the duplicate players), shown as they are: a blank may be part of a name.
+// are names (the duplicate players), shown as they are, a blank may be part of a name,
+// but shortened as every name in a message is: a box wraps a long name, a terminal or a
+// log takes all of it.
 std::string Rendered(std::string_view message) {
     const std::size_t firstEnd = std::min(message.find('\n'), message.size());
     std::string_view first = message.substr(0, firstEnd);
@@ -78,7 +82,13 @@ std::string Rendered(std::string_view message) {
         first.remove_suffix(1);
     }
     std::string text = std::string(say::kProgram) + ": ";
-    text.append(first).append(message.substr(firstEnd));
+    text.append(first);
+    for (std::size_t at = firstEnd; at < message.size();) {
+        const std::size_t end = std::min(message.find('\n', at + 1), message.size());
+        text.append(1, '\n').append(
+            tourney::messages::ShownName(message.substr(at + 1, end - at - 1)));
+        at = end;
+    }
     if (!text.ends_with('\n')) {
         text += '\n';
     }
@@ -111,17 +121,49 @@ std::optional<Source> Open(const std::optional<std::string>& file, int fallback,
     return Source{fd, Quoted(*file), true};
 }
 
-// Reads the whole of `source` and closes it when it was opened here.
+// Reads the whole of `source` (as ReadAll reads it) and closes it when it was opened here.
 std::optional<Text> Read(const Source& source, const Streams& streams) {
     TextRead read = ReadAll(source.fd);
     if (source.owned) {
         platform::Close(source.fd);
+    }
+    if (read.tooLarge) {
+        Complain(streams, say::CannotRead(source.name, tourney::messages::kTextTooLarge));
+        return std::nullopt;
     }
     if (read.error != 0) {
         Complain(streams, say::CannotRead(source.name, std::strerror(read.error)));
         return std::nullopt;
     }
     return std::move(read.text);
+}
+
+// Whether the file open as `source` is the -o file; says so when it is. Writing the round
+// there would take the place of what it is made from: a tourney file's earlier rounds and
+// results, or the roster.
+bool IsTheOutput(const Source& source, const Options& options, const Streams& streams) {
+    if (!options.output.has_value() || *options.output == "-") {
+        return false;
+    }
+    const platform::FileIdentity output = platform::IdentityOfRegularFile(*options.output);
+    if (output == platform::FileIdentity{} || platform::IdentityOf(source.fd) != output) {
+        return false;
+    }
+    Complain(streams, say::OutputIsAnInput(Quoted(*options.output), source.name));
+    return true;
+}
+
+// Opens `file` as Open does, unless it is the -o file.
+std::optional<Source> OpenInput(const std::optional<std::string>& file, const Options& options,
+                                const Streams& streams) {
+    std::optional<Source> source = Open(file, streams.in, streams);
+    if (source && IsTheOutput(*source, options, streams)) {
+        if (source->owned) {
+            platform::Close(source->fd);
+        }
+        source.reset();
+    }
+    return source;
 }
 
 // Whether the file open as `source` was given before; says so when it was. A round read
@@ -144,13 +186,13 @@ bool GivenBefore(const Source& source,
     return false;
 }
 
-// Reads every --avoid file into `history`: trouble when one cannot be read, holds no rounds,
-// or was given before.
+// Reads every --avoid file into `history`, as ReadEarlierFile takes them: trouble when one
+// cannot be read, holds no pairs, repeats a round, or was given before.
 ExitStatus ReadEarlierRounds(const Options& options, const Streams& streams,
                              tourney::History& history) {
     std::vector<std::pair<platform::FileIdentity, std::string>> given;
     for (const std::string& file : options.avoid) {
-        const std::optional<Source> source = Open(file, streams.in, streams);
+        const std::optional<Source> source = OpenInput(file, options, streams);
         if (source && GivenBefore(*source, given, streams)) {
             if (source->owned) {
                 platform::Close(source->fd);
@@ -161,13 +203,29 @@ ExitStatus ReadEarlierRounds(const Options& options, const Streams& streams,
         if (!text) {
             return kExitTrouble;
         }
-        if (const std::string error = tourney::ReadRounds(text->View(), history, source->name);
+        if (const std::string error = tourney::ReadEarlierFile(text->View(), history, source->name);
             !error.empty()) {
             Complain(streams, say::NoEarlierPairings(source->name, error));
             return kExitTrouble;
         }
     }
     return kExitSuccess;
+}
+
+// Where the byte at `offset` of a roster's `text` is, for a message: its line (lines as
+// the roster's lines are cut) and the byte in that line, both from 1.
+struct RosterPlace {
+    std::size_t line = 0;
+    std::size_t byte = 0;
+};
+
+RosterPlace PlaceIn(std::string_view text, std::size_t offset) {
+    const std::string_view before = text.substr(0, offset);
+    const std::size_t lineStart = before.rfind('\n') == std::string_view::npos
+                                      ? (before.starts_with(kBom) ? kBom.size() : 0)
+                                      : before.rfind('\n') + 1;
+    return {static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1,
+            offset - lineStart + 1};
 }
 
 // The players must be strict UTF-8 without NUL bytes: refused when they are not, saying
@@ -178,18 +236,23 @@ ExitStatus CheckPlayersText(std::string_view text, const std::string& source,
     if (check.Ok()) {
         return kExitSuccess;
     }
-    const std::string_view before = text.substr(0, check.offset);
-    const std::size_t lineStart = before.rfind('\n') == std::string_view::npos
-                                      ? (before.starts_with(kBom) ? kBom.size() : 0)
-                                      : before.rfind('\n') + 1;
-    const std::size_t line =
-        static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
-    const std::size_t byte = check.offset - lineStart + 1;
-    Complain(streams,
-             check.fault == tourney::Utf8Fault::kNul
-                 ? say::NulByte(source, line, byte)
-                 : say::NotUtf8(source, line, tourney::DescribeUtf8Fault(check.fault), byte));
+    const RosterPlace place = PlaceIn(text, check.offset);
+    Complain(streams, check.fault == tourney::Utf8Fault::kNul
+                          ? say::NulByte(source, place.line, place.byte)
+                          : say::NotUtf8(source, place.line,
+                                         tourney::DescribeUtf8Fault(check.fault), place.byte));
     return kExitRefused;
+}
+
+// Why a roster of fewer than two names is refused, when a CR alone is what made it one
+// line: a file saved with line ends of CR alone. "" when no CR ends no line.
+std::string CrAloneCause(std::string_view text, std::string_view source) {
+    const std::size_t cr = tourney::FindLoneCr(text);
+    if (cr == std::string_view::npos) {
+        return {};
+    }
+    const RosterPlace place = PlaceIn(text, cr);
+    return say::LoneCr(source, place.line, place.byte);
 }
 
 // Writes what `write` writes to standard output, or to options.output as output_file.h
@@ -234,15 +297,17 @@ bool PlayersFromStandardInput(const Options& options) {
 struct PlayersText {
     std::optional<Text> text;
     ExitStatus status = kExitSuccess;  // why there is no text
+    std::string source;                // where it was read, for messages
 };
 
 // The players' text from FILE or standard input.
 PlayersText ReadPlayers(const Options& options, const Streams& streams) {
-    const std::optional<Source> source = Open(options.file, streams.in, streams);
+    const std::optional<Source> source = OpenInput(options.file, options, streams);
     if (source && !source->owned && platform::IsTerminal(source->fd)) {
         Complain(streams, say::ReadingFromKeyboard(platform::EndOfInputKeys()));
     }
-    PlayersText players{source ? Read(*source, streams) : std::nullopt, kExitTrouble};
+    PlayersText players{source ? Read(*source, streams) : std::nullopt, kExitTrouble,
+                        source ? source->name : std::string()};
     if (players.text) {
         players.status = CheckPlayersText(players.text->View(), source->name, streams);
         if (players.status != kExitSuccess) {
@@ -453,6 +518,9 @@ ExitStatus Pairings(const Options& options, const Streams& streams) {
         status != kExitSuccess) {
         return status;
     }
+    if (const std::string order = tourney::RoundsOutOfOrder(history); !order.empty()) {
+        SayRendered(streams.err, std::string(say::kWarning) + order);
+    }
     PlayersText players = ReadPlayers(options, streams);
     if (!players.text) {
         return players.status;
@@ -467,6 +535,8 @@ ExitStatus Pairings(const Options& options, const Streams& streams) {
     const auto readSeed = [&] {
         return options.seed.has_value() ? *options.seed : platform::MillisecondsSinceBoot();
     };
+    // Found before Generate, which gives the text's pages back as it takes the names.
+    const std::string crAlone = CrAloneCause(players.text->View(), players.source);
     tourney::Earlier earlier{&history, options.allowRepeats, options.allowNeedHost,
                              options.pairBy.value_or(tourney::PairBy::kRandom),
                              PointsInUse(options, history)};
@@ -475,6 +545,10 @@ ExitStatus Pairings(const Options& options, const Streams& streams) {
     const tourney::Generated generated =
         tourney::Generate(DroppingLines(players.text->View()), readSeed, earlier);
     players.text.reset();  // intake holds copies of the names
+    if (generated.refusal == tourney::Refusal::kTooFewNames && !crAlone.empty()) {
+        Complain(streams, crAlone);
+        return kExitRefused;
+    }
     SayRendered(streams.err,
                 generated.warning.empty() ? "" : std::string(say::kWarning) + generated.warning);
     for (std::size_t at = 0; at < generated.notice.size();) {

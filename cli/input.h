@@ -25,11 +25,19 @@ struct Text {
 
 struct TextRead {
     Text text;
-    int error = 0;  // errno of a failed read
+    int error = 0;          // errno of a failed read
+    bool tooLarge = false;  // more than messages::kMostTextBytes bytes: nothing is kept
 };
 
 // Reads everything from `fd`: a regular file mapped where the system can, else in one
-// buffer of its size; anything else in a buffer that grows.
+// buffer of its size; anything else in a buffer that grows. What is not read whole:
+// - a file or stream of more than messages::kMostTextBytes bytes, refused as tooLarge as
+//   soon as its size shows (a regular file before a byte is read, a stream once it has
+//   given one byte too many), so that a stream that never ends costs no more than that;
+// - a stream with a byte that is not UTF-8 text or is NUL: reading stops soon after it, and
+//   the text ends there. Every reader of the command line refuses such a text at its first
+//   fault, and says where from the bytes before it, so nothing it says is lost, and
+//   /dev/zero costs one buffer, not all the memory there is.
 TextRead ReadAll(int fd);
 
 // The players' lines, cut as the page cuts them, with the pages of the lines taken given

@@ -83,6 +83,9 @@ constexpr ExitCause kAvoidExits[] = {
     {kExitRefused, "no round that avoids the earlier rounds"},
     {kExitTrouble, "an `--avoid` file that does not hold pairings"},
 };
+constexpr ExitCause kOutputExits[] = {
+    {kExitTrouble, "`-o` naming a file that is read"},
+};
 constexpr ExitCause kPairByExits[] = {
     {kExitRefused, "`--pair-by score` with a pair of the latest round that has no result"},
 };
@@ -173,8 +176,16 @@ A file with more than one hard link, a file whose owner cannot be kept, and
 a file in a directory where no new file can be made are written in place.
 After a failure, or SIGINT, SIGTERM or SIGHUP, no new file is left, and a
 file that was replaced is as it was.
+A new file left by a run ended by SIGKILL is removed by a later
+.Fl o
+into its directory, once no process has the id in its name.
+.Ar output
+may not be a file that is read: the roster or an
+.Fl -avoid
+file, under any of its names, is refused before anything is written.
 .Sq -
 is standard output.)",
+        .exits = kOutputExits,
         .set =
             [](Options& options, std::string_view value) {
                 options.output = std::string(value);
@@ -190,14 +201,18 @@ is standard output.)",
         .draw = InForm::kOptional,
         .standings = InForm::kRequired,
         .help = "an earlier round, as this program printed it in any format,\n"
-                "or a tourney file (repeatable): the round is built so that\n"
+                "or a tourney file (repeatable, in the order played: the last\n"
+                "is the latest round): the round is built so that\n"
                 "no pair meets again and the free round goes to a player\n"
                 "with the fewest free rounds. Results (host, guest, draw)\n"
                 "are read from csv and json; text rounds carry none",
         .man = R"(A file of an earlier round's pairings, as
 .Nm
 wrote them in any format, or a tourney file that holds every round;
-repeatable.
+repeatable, in the order the rounds were played: the last is the latest.
+A file without pairs, and a round given twice (the same seed, or the
+same pairs with a seed on one of them only, as a round and its csv
+export), are refused.
 The new round pairs no two players who have met in an earlier round, and
 gives no player a second free round while another could take it.
 Players who are not on the list are ignored, and named on standard error.
@@ -526,10 +541,12 @@ constexpr std::string_view kRefusedCauses[] = {
     "fewer than two lines or players",
     "players entered twice",
     "text that is not UTF-8 or holds a NUL byte",
+    "a roster whose lines end in CR alone",
 };
 constexpr std::string_view kTroubleCauses[] = {
     "a usage error",
     "a file that cannot be read or written",
+    "a file of more than 4,000,000,000 bytes",
     "memory that runs out",
 };
 

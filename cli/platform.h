@@ -34,6 +34,9 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 FileIdentity IdentityOf(int fd);
+// The identity of the regular file that `path` names (its symbolic links followed), as
+// IdentityOf gives it; both 0 when it names nothing, or anything but a regular file.
+FileIdentity IdentityOfRegularFile(const std::string& path);
 // Maps the `size` bytes of the regular file open as `fd` for reading; nullptr when it
 // cannot (the caller reads the file instead). The bytes stay valid until Unmap, even after
 // `fd` is closed.
@@ -88,10 +91,13 @@ int OpenForWriting(const std::string& path, bool existing);
 // Empties the file open as `fd`; 0 or the errno value.
 int Truncate(int fd);
 
-// A new, empty file beside `path` (in its directory) under a short name of its own, readable
-// by its owner only until CarryOverAttributes, or with the usual mode for a new file when
-// `forNewFile`. Until CommitTemporary or DiscardTemporary, SIGINT, SIGTERM and SIGHUP
-// (Windows: Ctrl+C, Ctrl+Break, closing the console) remove it before they end the program.
+// A new, empty file beside `path` (in its directory) under a short name of its own,
+// ".vandrel-PID-N", readable by its owner only until CarryOverAttributes, or with the usual
+// mode for a new file when `forNewFile`. Such files of a process that is gone (one ended by
+// SIGKILL, or by a power cut) are removed from that directory first; one whose process
+// cannot be told gone, or that cannot be removed, is left. Until CommitTemporary or
+// DiscardTemporary, SIGINT, SIGTERM and SIGHUP (Windows: Ctrl+C, Ctrl+Break, closing the console)
+// remove it before they end the program.
 struct TemporaryFile {
     int fd = -1;  // -1 when it could not be made: errno says why
     std::string path;

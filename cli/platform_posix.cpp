@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <utility>
 
 #include "platform.h"
+#include "temporary_name.h"
 
 namespace vandrel::cli::platform {
 namespace {
@@ -87,6 +89,27 @@ int SyncDirectoryOf(const std::string& path) {
     return error == EINVAL ? 0 : error;
 }
 
+// Removes the temporaries in `directory` whose process is gone: one ended by SIGKILL, or
+// by a power cut, had no chance to remove its own. kill(pid, 0) sends nothing; ESRCH says
+// that no process has that id. A live process, one of another user (EPERM), or a file that
+// is not ours to remove is left as it is.
+void RemoveStaleTemporaries(const std::string& directory) {
+    DIR* entries = ::opendir(directory.c_str());
+    if (entries == nullptr) {
+        return;
+    }
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::uint64_t owner = TemporaryOwner(entry->d_name);
+        const auto process = static_cast<pid_t>(owner);
+        if (owner != 0 && static_cast<std::uint64_t>(process) == owner && process > 0 &&
+            process != self && ::kill(process, 0) != 0 && errno == ESRCH) {
+            ::unlinkat(::dirfd(entries), entry->d_name, 0);
+        }
+    }
+    ::closedir(entries);
+}
+
 }  // namespace
 
 std::vector<std::string> Arguments(int argc, char** argv) {
@@ -121,6 +144,14 @@ long long RegularFileSize(int fd) {
 FileIdentity IdentityOf(int fd) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
+        return {};
+    }
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+FileIdentity IdentityOfRegularFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return {};
     }
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
@@ -230,10 +261,12 @@ int Truncate(int fd) { return ::ftruncate(fd, 0) == 0 ? 0 : errno; }
 
 TemporaryFile CreateTemporaryBeside(const std::string& path, bool forNewFile) {
     RemoveTemporaryOnEndingSignals();
-    const std::string prefix = DirectoryOf(path) + "/.vandrel-" + std::to_string(::getpid()) + "-";
+    RemoveStaleTemporaries(DirectoryOf(path));
+    const std::string directory = DirectoryOf(path) + "/";
     TemporaryFile temporary;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string candidate = prefix + std::to_string(attempt);
+        std::string candidate =
+            directory + TemporaryName(static_cast<std::uint64_t>(::getpid()), attempt);
         if (candidate.size() >= sizeof gTemporaryPath) {
             errno = ENAMETOOLONG;
             return temporary;

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "platform.h"
+#include "temporary_name.h"
 
 namespace vandrel::cli::platform {
 namespace {
@@ -101,6 +102,39 @@ std::wstring DirectoryPrefixOf(const std::wstring& path) {
     return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
 }
 
+// Whether no process runs under `id`: none has it, or the one that had it has ended (a
+// handle someone still holds keeps its id taken).
+bool ProcessIsGone(DWORD id) {
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (process == nullptr) {
+        return ::GetLastError() == ERROR_INVALID_PARAMETER;
+    }
+    const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    ::CloseHandle(process);
+    return ended;
+}
+
+// Removes the temporaries in the directory that `directory` begins (a path ending in its
+// separator, or empty for the current one) whose process is gone: one ended by the Task
+// Manager, or by a power cut, had no chance to remove its own.
+void RemoveStaleTemporaries(const std::wstring& directory) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search =
+        ::FindFirstFileW((directory + Wide(std::string(kTemporaryPrefix)) + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    const DWORD self = ::GetCurrentProcessId();
+    do {
+        const std::uint64_t owner = TemporaryOwner(Utf8(found.cFileName));
+        if (owner != 0 && owner <= MAXDWORD && owner != self &&
+            ProcessIsGone(static_cast<DWORD>(owner))) {
+            ::DeleteFileW((directory + found.cFileName).c_str());
+        }
+    } while (::FindNextFileW(search, &found) != 0);
+    ::FindClose(search);
+}
+
 }  // namespace
 
 // The arguments come from the wide command line, not from argv, whose text is in the
@@ -146,6 +180,24 @@ FileIdentity IdentityOf(int fd) {
     }
     return {info.dwVolumeSerialNumber,
             (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+FileIdentity IdentityOfRegularFile(const std::string& path) {
+    const HANDLE file =
+        ::CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return {};
+    }
+    FileIdentity identity;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileType(file) == FILE_TYPE_DISK && ::GetFileInformationByHandle(file, &info) != 0 &&
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        identity = {info.dwVolumeSerialNumber,
+                    (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    }
+    ::CloseHandle(file);
+    return identity;
 }
 
 // Windows reads the file: the command line's speed is measured on Linux.
@@ -216,11 +268,11 @@ int OpenForWriting(const std::string& path, bool existing) {
 int Truncate(int fd) { return ::_chsize_s(fd, 0); }
 
 TemporaryFile CreateTemporaryBeside(const std::string& path, bool /*forNewFile*/) {
-    const std::wstring prefix = DirectoryPrefixOf(Wide(path)) + L".vandrel-" +
-                                std::to_wstring(::GetCurrentProcessId()) + L"-";
+    const std::wstring directory = DirectoryPrefixOf(Wide(path));
+    RemoveStaleTemporaries(directory);
     TemporaryFile temporary;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::wstring candidate = prefix + std::to_wstring(attempt);
+        std::wstring candidate = directory + Wide(TemporaryName(::GetCurrentProcessId(), attempt));
         // FILE_SHARE_DELETE lets the console control handler remove it while it is open.
         const HANDLE file =
             ::CreateFileW(candidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,

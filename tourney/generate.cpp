@@ -17,24 +17,12 @@
 #include "line_splitter.h"
 #include "past.h"
 #include "standings.h"
+#include "utf8.h"
 
 namespace vandrel::tourney {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// A control character: C0 but the tab, DEL, or C1 (U+0080 to U+009F, 0xC2 0x80-0x9F).
-std::size_t ControlAt(std::string_view name, std::size_t i) {
-    const auto byte = static_cast<unsigned char>(name[i]);
-    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
-        return 1;
-    }
-    if (byte == 0xC2 && i + 1 < name.size()) {
-        const auto next = static_cast<unsigned char>(name[i + 1]);
-        return next >= 0x80 && next <= 0x9F ? 2 : 0;
-    }
-    return 0;
-}
 
 // Whether the word's 8 bytes may hold a control character: a byte below 0x20, DEL, or
 // the lead byte of C1.
@@ -59,7 +47,7 @@ bool HasControl(std::string_view name) {
         }
     }
     for (std::size_t i = 0; i < name.size(); ++i) {
-        if (ControlAt(name, i) != 0) {
+        if (ControlCharacterAt(name, i) != 0) {
             return true;
         }
     }
@@ -92,7 +80,7 @@ std::string Shown(std::string_view entry) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string shown = "\"";
     for (std::size_t i = 0; i < entry.size(); ++i) {
-        const std::size_t control = ControlAt(entry, i);
+        const std::size_t control = ControlCharacterAt(entry, i);
         if (control == 0) {
             shown += entry[i];
             continue;
@@ -155,7 +143,7 @@ std::vector<std::string> PairsWithoutResult(const EarlierRound& round, const Nam
         if (std::all_of(record.begin(), record.end(),
                         [](const Reading& reading) { return reading.result == Result::kNone; })) {
             pairs.push_back(
-                PairingLine(names[record.front().host], names[record.front().guest], false));
+                messages::ShownPair(names[record.front().host], names[record.front().guest]));
         }
     }
     return pairs;
@@ -333,6 +321,11 @@ Generated RefusedForMemory(Refusal refusal, Message message) {
     return generated;
 }
 
+// A roster text that a front end reads whole never fills the lists of names: its names
+// are fewer bytes than its text.
+static_assert(messages::kMostTextBytes <= NameList::kMaxBytes);
+static_assert(NameList::kMaxBytes == 0xFFFFFFFF, "the roster's message says less than 4 GiB");
+
 }  // namespace
 
 Generated Generate(const Lines& lines, const std::function<std::uint32_t()>& readSeed,
@@ -359,7 +352,7 @@ std::string NameWarning() {
         }
         if (++count <= kExamples) {
             examples += count == 1 ? ": " : ", ";
-            examples += Shown(entry) + " (" + std::string(fault) + ")";
+            examples += Shown(messages::ShownName(entry)) + " (" + std::string(fault) + ")";
         }
     }
     if (count == 0) {

@@ -83,6 +83,8 @@ struct EarlierRound {
     std::optional<std::uint32_t> seed;  // the seed a json round gives; text and csv give none
     // Where the round was read, for messages: "'r1.json'", "round 3 of 't.json'".
     std::string place;
+    // false for a text round and a csv round without the result column, which carry none.
+    bool carriesResults = true;
     bool playoff = false;                  // a json round says it is a playoff round
     std::optional<playoffs::Setup> setup;  // the playoffs' setup a json playoff round keeps
 
@@ -124,6 +126,21 @@ struct History {
 // json object naming a member twice, a round naming a player twice, and a round that
 // carries a seed and is already in `history` or earlier in the text.
 std::string ReadRounds(std::string_view text, History& history, std::string_view source = {});
+
+// Reads the rounds in `text` as ReadRounds does, for a front end that takes files of earlier
+// rounds one after another and cannot ask which round a file is (the command line's
+// --avoid). Refused besides: a file that holds no rounds or a round without pairs (a file
+// emptied by a failed write, a csv header alone), and a round that is one before it, here
+// or in `history`, again: the same pairs in any order, results aside, with a seed on one
+// of them only (a round and its csv export) or the same seed on both.
+// On a refusal `history` holds what the file added too: the caller goes no further.
+std::string ReadEarlierFile(std::string_view text, History& history, std::string_view source);
+
+// "" or a warning for rounds that seem to be out of order: a round with a pair without a
+// result before a round whose every pair has one (round10.csv given before round2.csv),
+// which, the latest, lets the first's unplayed pairs pass a round by score. Rounds that
+// carry no results are left out.
+std::string RoundsOutOfOrder(const History& history);
 
 // Renames a player in `rounds` before rename.beforeRound (rounds[0] is round 1); a rename
 // whose `from` plays in none of them changes nothing. Returns "" or why it cannot be done,

@@ -47,6 +47,19 @@ private:
     bool done_ = false;
 };
 
+// The offset of the first CR that the lines do not drop (one neither right before an LF nor
+// at the very end of the text), or npos. Such a CR ends no line: a text saved with line ends
+// of CR alone reads as one line.
+inline std::size_t FindLoneCr(std::string_view text) {
+    for (std::size_t at = text.find('\r'); at != std::string_view::npos;
+         at = text.find('\r', at + 1)) {
+        if (at + 1 < text.size() && text[at + 1] != '\n') {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
 struct SplitResult {
     std::size_t lines = 0;  // the lines given out, the last one included
     bool stopped = false;   // onLine returned false

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "formats.h"
 #include "intake.h"
 
 namespace vandrel::tourney {
@@ -43,6 +44,26 @@ std::string FewOf(const std::vector<std::string>& items) { return FewOf(items, i
 }  // namespace
 
 namespace messages {
+
+std::string ShownName(std::string_view name) {
+    // A character starts at each byte that is not a continuation byte (10xxxxxx).
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        if ((static_cast<unsigned char>(name[at]) & 0xC0U) == 0x80U) {
+            continue;
+        }
+        if (characters == kNameCharactersShown) {
+            std::string shown(name.substr(0, at));
+            return shown.append("\xE2\x80\xA6");  // "…"
+        }
+        ++characters;
+    }
+    return std::string(name);
+}
+
+std::string ShownPair(std::string_view host, std::string_view guest) {
+    return PairingLine(ShownName(host), ShownName(guest), false);
+}
 
 Message TooFewNames() { return {kErrorCaption, std::string(kTooFewNames)}; }
 
@@ -103,11 +124,21 @@ std::string ResultsMissing(std::string_view place, const std::vector<std::string
            " none: " + FewOf(pairs) + " (csv and json rounds carry results; text rounds none)";
 }
 
+std::string PlayedAfterUnplayed(std::string_view unplayed, std::string_view played) {
+    return std::string(unplayed) + " has pairs without a result, yet comes before " +
+           std::string(played) +
+           ", whose every pair has one: the rounds count in the order given, the last as the "
+           "latest";
+}
+
 std::string NamesOffRoster(const std::vector<std::string>& first, std::size_t count) {
     std::vector<std::string> quoted;
     quoted.reserve(first.size());
     for (const std::string& name : first) {
-        quoted.push_back("\"" + name + "\"");
+        // Appended, not "\"" + ShownName(name): GCC 12 warns falsely (-Wrestrict) there.
+        std::string shown = "\"";
+        shown.append(ShownName(name)).append(1, '"');
+        quoted.push_back(std::move(shown));
     }
     return Count(count, "name", "names") + " of the earlier rounds " + (count == 1 ? "is" : "are") +
            " not on the roster and " + (count == 1 ? "was" : "were") +

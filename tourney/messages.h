@@ -43,8 +43,14 @@ inline constexpr std::string_view kDuplicatePlayersCaption = "Duplicate players!
 
 inline constexpr std::string_view kTooFewNames =
     "It looks like you forgot to enter at least two names! Please try again.";
+// The most text Vandrel reads from one file or stream, and the words of every message
+// about it. Offsets into a text, into its JSON and into the lists of names are 32 bits: a
+// round number below 4 GiB leaves room for what those lists add to a text's names.
+inline constexpr std::size_t kMostTextBytes = 4'000'000'000;
+inline constexpr std::string_view kTextTooLarge =
+    "it is too large (Vandrel reads at most 4,000,000,000 bytes of text)";
 inline constexpr std::string_view kRosterTooLarge =
-    "The roster is too large for Vandrel's lists of names (at most 4 GiB of text).";
+    "The roster is too large for Vandrel's lists of names (less than 4 GiB of names).";
 inline constexpr std::string_view kOutOfMemory =
     "The roster is too large for this device's memory.";
 // The heading of the duplicate players, as the program has always written it: with a
@@ -78,6 +84,16 @@ Message NoMemoryForClipboard();
 Message ClipboardRefused();
 Message About();
 
+// How many characters of a name a message shows: a name may be any length, and a message
+// of a few hundred megabytes helps nobody.
+inline constexpr std::size_t kNameCharactersShown = 60;
+// `name` as a message shows it: whole up to kNameCharactersShown characters (code points),
+// else its first kNameCharactersShown and "…". Every name that goes into a message goes
+// through this.
+std::string ShownName(std::string_view name);
+// "Ann vs. Bob", each name as ShownName shows it.
+std::string ShownPair(std::string_view host, std::string_view guest);
+
 // What a front end calls the two ways out of a refused later round: the command line's
 // options, the page's boxes.
 struct WaysOut {
@@ -101,6 +117,9 @@ std::string RoundNeedsHosts(std::size_t extraNeedHost);
 // A round by score before every pair of the latest round (`place`, as the history names
 // it) has a result: the pairs without one ("Ann vs. Bob"), at most five, then how many more.
 std::string ResultsMissing(std::string_view place, const std::vector<std::string>& pairs);
+// A round with a pair without a result, `unplayed`, that comes before one with results,
+// `played` (places as the history names them): the rounds seem out of order.
+std::string PlayedAfterUnplayed(std::string_view unplayed, std::string_view played);
 // How many items a message lists before "and 3 more".
 inline constexpr std::size_t kItemsListed = 5;
 // Names of the earlier rounds that are not on the roster: the count, then the first of
@@ -119,9 +138,9 @@ inline constexpr std::string_view kNoNameOnRoster =
 std::string UnknownTiebreak(std::string_view name, std::string_view known);
 // A tie-break list that names `name` twice.
 std::string TiebreakTwice(std::string_view name);
-// A CR that ends no line, as the readers of text and csv rounds refuse it: a file whose
-// lines end in CR alone would otherwise read as one line, and its round be lost without a
-// word.
+// A CR that ends no line, as the readers of text and csv rounds and the command line's
+// roster refuse it: a file whose lines end in CR alone would otherwise read as one line,
+// and its round or its names be lost without a word.
 inline constexpr std::string_view kLoneCr =
     "a line end of CR alone (save the file with LF or CR LF line ends)";
 

@@ -1,5 +1,7 @@
 #include "messages_cli.h"
 
+#include "messages.h"
+
 namespace vandrel::tourney::messages::command_line {
 namespace {
 
@@ -60,6 +62,11 @@ std::string SameFileTwice(std::string_view first, std::string_view second) {
            std::string(second) + "): each earlier round counts once";
 }
 
+std::string OutputIsAnInput(std::string_view output, std::string_view input) {
+    return "-o names a file that is read too (" + std::string(output) + " and " +
+           std::string(input) + "): writing it would lose what it holds";
+}
+
 std::string NoEarlierPairings(std::string_view source, std::string_view why) {
     return std::string(source) + " does not hold earlier pairings: " + std::string(why);
 }
@@ -71,6 +78,10 @@ std::string NulByte(std::string_view source, std::size_t line, std::size_t byte)
 std::string NotUtf8(std::string_view source, std::size_t line, std::string_view fault,
                     std::size_t byte) {
     return OfLine(source, line) + " is not valid UTF-8: " + std::string(fault) + AtByte(byte);
+}
+
+std::string LoneCr(std::string_view source, std::size_t line, std::size_t byte) {
+    return OfLine(source, line) + AtByte(byte) + ": " + std::string(kLoneCr);
 }
 
 std::string ReadingFromKeyboard(std::string_view endKeys) {

@@ -47,12 +47,16 @@ std::string CannotRead(std::string_view source, std::string_view reason);
 std::string CannotWrite(std::string_view target, std::string_view reason);
 std::string CannotWriteStandardOutput(std::string_view reason);
 std::string SameFileTwice(std::string_view first, std::string_view second);
+// -o names `output`, a file that is read too, as `input`.
+std::string OutputIsAnInput(std::string_view output, std::string_view input);
 std::string NoEarlierPairings(std::string_view source, std::string_view why);
 // A line of the players that holds a NUL byte, or is not UTF-8 (`fault` says how), at
 // byte `byte` of line `line` (both from 1).
 std::string NulByte(std::string_view source, std::size_t line, std::size_t byte);
 std::string NotUtf8(std::string_view source, std::size_t line, std::string_view fault,
                     std::size_t byte);
+// A CR alone at byte `byte` of line `line`, in a roster that reads as fewer than two names.
+std::string LoneCr(std::string_view source, std::size_t line, std::size_t byte);
 std::string ReadingFromKeyboard(std::string_view endKeys);
 
 // The seed of the round written, on a line of its own: "seed: N".

@@ -32,4 +32,20 @@ Utf8Check CheckUtf8(std::string_view bytes);
 // What a fault means, in words for a message: "overlong encoding", ...
 std::string_view DescribeUtf8Fault(Utf8Fault fault);
 
+// How many bytes the control character at text[i] takes: 1 for C0 but the tab (a blank,
+// as the space is) and for DEL, 2 for C1 (U+0080 to U+009F, 0xC2 0x80-0x9F), 0 for any
+// other character. What the name warning calls a control character and the json writer
+// escapes as \uXXXX, so that the two and the README say the same.
+inline std::size_t ControlCharacterAt(std::string_view text, std::size_t i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+        return 1;
+    }
+    if (byte == 0xC2 && i + 1 < text.size()) {
+        const auto next = static_cast<unsigned char>(text[i + 1]);
+        return next >= 0x80 && next <= 0x9F ? 2 : 0;
+    }
+    return 0;
+}
+
 }  // namespace vandrel::tourney

@@ -27,6 +27,7 @@
 #include "formats.h"
 #include "generate.h"
 #include "history.h"
+#include "io/round_checks.h"
 #include "io/tourney_file.h"
 #include "line_splitter.h"
 #include "messages.h"
@@ -458,16 +459,13 @@ std::string RoundWarning(const EarlierRound& round, const NameStore& names, cons
 
 // "" or why an opened file cannot join the tourney.
 std::string Unfit(const History& opened) {
-    if (opened.rounds.empty()) {
-        return "it holds no rounds";
+    if (std::string error = NoPairsIn(opened.rounds); !error.empty()) {
+        return error;
     }
     for (std::size_t k = 0; k < opened.rounds.size(); ++k) {
         const EarlierRound& round = opened.rounds[k];
         const std::string where =
             opened.rounds.size() == 1 ? "" : "round " + std::to_string(k + 1) + ": ";
-        if (round.readings.empty()) {
-            return where + std::string(messages::kNoPairs);
-        }
         if (const std::size_t line = AmbiguousRecord(round); line != 0) {
             return where + "line " + std::to_string(line) +
                    " reads more than one way (a name holds \" vs. \"): open the "

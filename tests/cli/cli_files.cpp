@@ -67,6 +67,11 @@ std::vector<std::string> FilesIn(const std::string& directory) {
 
 std::string NewDirectory() {
     const std::string path = TempPath("dir");
+    // A process id comes back once its process has ended (every 32,768 on many systems), and
+    // with it the names of that process's files: what an ended run left there goes first, so
+    // that the directory is empty.
+    std::error_code ignored;
+    fs::remove_all(Utf8Path(path), ignored);
     MakeDirectory(path);
     return path;
 }

@@ -17,12 +17,13 @@ struct CliOutcome {
 // How the child is set up beyond its arguments and input. POSIX only; the Windows
 // runner starts every child the plain way.
 struct CliSetup {
-    long long fileSizeBytes = -1;  // the largest file the child may write
-    std::string stdinPath;         // standard input read from this file, not from `input`
-    bool stdinClosed = false;      // no standard input at all
-    bool stdoutFull = false;       // standard output is /dev/full, where every write fails
-    bool stdinTerminal = false;    // `input` typed on a terminal, then Ctrl+D
-    std::string user;              // run as this user, through setpriv (the runner is root)
+    long long fileSizeBytes = -1;      // the largest file the child may write
+    long long addressSpaceBytes = -1;  // the child's memory, as `ulimit -v` bounds it
+    std::string stdinPath;             // standard input read from this file, not from `input`
+    bool stdinClosed = false;          // no standard input at all
+    bool stdoutFull = false;           // standard output is /dev/full, where every write fails
+    bool stdinTerminal = false;        // `input` typed on a terminal, then Ctrl+D
+    std::string user;                  // run as this user, through setpriv (the runner is root)
 };
 
 // Runs vandrel-cli with `arguments`, `input` on its standard input. Every run is noted, and

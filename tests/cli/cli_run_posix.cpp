@@ -107,6 +107,11 @@ CliChild StartCli(const std::vector<std::string>& arguments, const std::string& 
                                static_cast<rlim_t>(setup.fileSizeBytes)};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (setup.addressSpaceBytes >= 0) {
+            const rlimit limit{static_cast<rlim_t>(setup.addressSpaceBytes),
+                               static_cast<rlim_t>(setup.addressSpaceBytes)};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }

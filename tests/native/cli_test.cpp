@@ -279,7 +279,10 @@ TEST(Cli, LongLinesKeepTheirPlaceAmongShortOnes) {
                                                     across + "\nb\n" + across + "\n");
     EXPECT_EQ(dup.exit, 1);
     EXPECT_EQ(dup.out, "");
-    EXPECT_EQ(dup.err, kWhoops + "a\n" + within + "\nb\n" + across + "\n");
+    // Messages show a long name's first 60 characters.
+    const std::string shortened = "\xE2\x80\xA6\n";
+    EXPECT_EQ(dup.err, kWhoops + "a\n" + within.substr(0, 60) + shortened + "b\n" +
+                           across.substr(0, 60) + shortened);
 
     const std::vector<std::string> lines{"a", within, "b*", across + "*", "c", "d*", ""};
     std::string input;
@@ -481,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(
                      const std::string name(20'000'000, 'n');
                      return name + "\n" + name + "*\nx\n";
                  },
-                 1, +[] { return kWhoops + std::string(20'000'000, 'n') + "\n"; }},
+                 1, +[] { return kWhoops + std::string(60, 'n') + "\xE2\x80\xA6\n"; }},
         BadInput{"line of 30 MB ending in a truncated sequence", Via::kFile,
                  [] { return "a\n" + std::string(30'000'000, 'n') + "\xE2\x82\n"; }, 1,
                  kBad + "2" + kNotUtf8 + "a truncated multi-byte sequence at byte 30000001\n"},

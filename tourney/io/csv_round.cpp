@@ -46,6 +46,7 @@ std::string ReadCsvRound(std::string_view text, NameStore& names, EarlierRound& 
         return "record 1: " + error;  // the header
     }
     const std::size_t columns = fields.size();
+    round.carriesResults = columns == 4;
     for (std::size_t number = 2; !text.empty(); ++number) {
         const std::string where = "record " + std::to_string(number) + ": ";
         if (std::string error = CsvRecord(text, fields); !error.empty()) {

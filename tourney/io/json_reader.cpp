@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "messages.h"
 #include "utf8_encode.h"
 
 namespace vandrel::tourney {
@@ -82,7 +83,14 @@ private:
         if (c != 'u') {
             return Fail("invalid escape in a JSON string");
         }
+        const std::size_t backslash = at_ - 2;
         std::optional<std::uint32_t> code = Hex4();
+        if (code == 0U) {
+            // No name holds a NUL, as no line of a roster or of a round may: the round,
+            // written as text or csv, would not read back.
+            at_ = backslash;
+            return Fail("a NUL (\\u0000) in a JSON string");
+        }
         if (code && *code >= 0xD800 && *code <= 0xDBFF) {
             std::optional<std::uint32_t> low;
             if (text_.substr(at_, 2) == "\\u") {
@@ -273,7 +281,8 @@ private:
             }
             if (HasMember(index, key)) {
                 at_ = keyAt;
-                return Fail("the member name \"" + key + "\" twice in one object");
+                return Fail("the member name \"" + messages::ShownName(key) +
+                            "\" twice in one object");
             }
             if (!Eat(':')) {
                 return Fail("expected ':'");

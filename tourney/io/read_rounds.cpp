@@ -10,6 +10,7 @@
 #include "io/round_checks.h"
 #include "io/text_round.h"
 #include "io/tourney_file.h"
+#include "messages.h"
 #include "utf8.h"
 
 // ReadRounds: which format a text is in, told by its start, and the checks of a file of
@@ -18,6 +19,9 @@ namespace vandrel::tourney {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// The first text of the earlier rounds fits the store of their names whole.
+static_assert(messages::kMostTextBytes < kMostNameBytes);
 
 // A round read from a file of one round: checked, then added.
 std::string AddRound(EarlierRound round, History& history, std::string_view source) {
@@ -56,8 +60,10 @@ std::string ReadJson(std::string_view text, History& history, std::string_view s
 }  // namespace
 
 std::string ReadRounds(std::string_view text, History& history, std::string_view source) {
+    // A front end reads at most messages::kMostTextBytes of a file, which fits the store
+    // whole; several files may not.
     if (text.size() > kMostNameBytes - history.names.End()) {
-        return "the earlier rounds are too large (at most 4 GiB of text)";
+        return "the earlier rounds together are too large (less than 4 GiB in all)";
     }
     if (const Utf8Check check = CheckUtf8(text); !check.Ok()) {
         return "byte " + std::to_string(check.offset + 1) + " is not UTF-8 text (" +
@@ -93,5 +99,20 @@ std::string ReadRounds(std::string_view text, History& history, std::string_view
     history.textRounds += error.empty() && !csv ? 1 : 0;
     return error;
 }
+
+std::string ReadEarlierFile(std::string_view text, History& history, std::string_view source) {
+    const std::size_t before = history.rounds.size();
+    if (std::string error = ReadRounds(text, history, source); !error.empty()) {
+        return error;
+    }
+    const std::span<const EarlierRound> read = std::span(history.rounds).subspan(before);
+    std::string error = NoPairsIn(read);
+    if (error.empty()) {
+        error = SamePairsTwice(read, std::span(history.rounds).first(before));
+    }
+    return error;
+}
+
+std::string RoundsOutOfOrder(const History& history) { return OutOfOrder(history.rounds); }
 
 }  // namespace vandrel::tourney

@@ -4,12 +4,14 @@
 #include <string_view>
 
 #include "intake.h"
+#include "messages.h"
 
 namespace vandrel::tourney {
 namespace {
 
 std::string RenameText(const Rename& rename) {
-    return "the rename of \"" + rename.from + "\" to \"" + rename.to + "\"";
+    return "the rename of \"" + messages::ShownName(rename.from) + "\" to \"" +
+           messages::ShownName(rename.to) + "\"";
 }
 
 // A name renamed away is never given back: then a rename finds nobody to rename when the
@@ -18,8 +20,8 @@ std::string RenameText(const Rename& rename) {
 std::string GivesBack(const Rename& rename, std::span<const Rename> earlier) {
     for (const Rename& before : earlier) {
         if (before.from == rename.to) {
-            return RenameText(rename) + ": \"" + rename.to + "\" was renamed to \"" + before.to +
-                   "\" before";
+            return RenameText(rename) + ": \"" + messages::ShownName(rename.to) +
+                   "\" was renamed to \"" + messages::ShownName(before.to) + "\" before";
         }
     }
     return {};
@@ -77,8 +79,8 @@ std::string ApplyRename(const Rename& rename, NameStore& names, std::span<Earlie
     for (std::size_t k = 0; k < upTo && found; ++k) {
         for (const Reading& reading : rounds[k].readings) {
             if (Plays(reading, to)) {
-                return what + ": \"" + rename.to + "\" already plays in round " +
-                       std::to_string(k + 1);
+                return what + ": \"" + messages::ShownName(rename.to) +
+                       "\" already plays in round " + std::to_string(k + 1);
             }
         }
     }
@@ -97,7 +99,8 @@ std::string ApplyRename(const Rename& rename, NameStore& names, std::span<Earlie
 
 std::string RenamePlayer(History& history, const Rename& rename) {
     if (!rename.from.empty() && rename.from != rename.to && !InTourney(history, rename.from)) {
-        return RenameText(rename) + ": \"" + rename.from + "\" is not a player of the tourney";
+        return RenameText(rename) + ": \"" + messages::ShownName(rename.from) +
+               "\" is not a player of the tourney";
     }
     std::string error = GivesBack(rename, history.renames);
     if (error.empty()) {

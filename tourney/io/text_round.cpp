@@ -11,6 +11,7 @@ namespace vandrel::tourney {
 
 std::string ReadTextRound(std::string_view text, NameStore& names, EarlierRound& round) {
     std::string error;
+    round.carriesResults = false;
     round.readings.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
                            1);
     names.Reserve(text.size());
@@ -20,9 +21,13 @@ std::string ReadTextRound(std::string_view text, NameStore& names, EarlierRound&
         if (line.empty()) {
             return true;
         }
-        // A CR at the end of a line is a name's (one before the LF is the line end's).
+        // A CR inside a line that an LF ends is a name's, as the roster gave it and this
+        // program wrote it. One with no LF after it ends a line of a file saved with line
+        // ends of CR alone, which would read as one line.
         if (const std::size_t cr = line.find('\r');
-            cr != std::string_view::npos && cr + 1 < line.size()) {
+            cr != std::string_view::npos && cr + 1 < line.size() &&
+            text.find('\n', static_cast<std::size_t>(line.data() - text.data())) ==
+                std::string_view::npos) {
             error = "line " + std::to_string(records + 1) + ": " + std::string(messages::kLoneCr);
             return false;
         }
