@@ -232,6 +232,7 @@ bench: native windows bench-web
 	$(call require,$(BENCH_PACKAGES))
 	bench/cli_vs_sort.sh
 	bench/cli_memory.sh
+	bench/tiebreaks.sh
 	bench/profile.sh
 	$(BUILD)/native/bin/vandrel_bench
 	$(WINE_SESSION) bench/windows/run.sh

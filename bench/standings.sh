@@ -14,22 +14,7 @@ cli=$build/bin/vandrel-cli
 work=$build/bench-standings
 mkdir -p "$work"
 
-python3 - "$work" <<'PY'
-import random, sys
-work = sys.argv[1]
-rng = random.Random(10)
-players = ["Player %05d" % k for k in range(1, 10001)]
-for number in range(1, 11):
-    order = players[:]
-    rng.shuffle(order)
-    with open("%s/round%d.csv" % (work, number), "w", newline="") as out:
-        out.write("host,guest,needs_host,result\r\n")
-        for k in range(0, len(order) - 1, 2):
-            result = rng.choice(["host", "guest", "draw", "host", "guest", ""])
-            out.write("%s,%s,false,%s\r\n" % (order[k], order[k + 1], result))
-with open("%s/roster.txt" % work, "w") as out:
-    out.write("".join(name + "\n" for k, name in enumerate(players) if k % 100 != 7))
-PY
+python3 "$(dirname "$0")/standings_tourney.py" "$work"
 
 avoid=()
 for k in $(seq 1 10); do avoid+=(--avoid "$work/round$k.csv"); done

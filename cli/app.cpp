@@ -317,9 +317,14 @@ PlayersText ReadPlayers(const Options& options, const Streams& streams) {
     return players;
 }
 
-// --points, else the tourney file's, else the usual.
 tourney::PointScheme PointsInUse(const Options& options, const tourney::History& history) {
-    return options.points.value_or(history.points.value_or(tourney::PointScheme{}));
+    return tourney::PointsInUse(options.points, history,
+                                options.tiebreaks ? options.tiebreaks->points : std::nullopt);
+}
+
+std::span<const tourney::Tiebreak> TiebreaksInUse(const Options& options) {
+    return options.tiebreaks ? std::span<const tourney::Tiebreak>(options.tiebreaks->order)
+                             : std::span<const tourney::Tiebreak>(tourney::kDefaultTiebreaks);
 }
 
 // --- The playoffs ---
@@ -493,7 +498,7 @@ ExitStatus Standings(const Options& options, const Streams& streams) {
     } else {
         standings = tourney::ComputeStandings(
             history, roster ? std::optional<std::span<const std::string>>(*roster) : std::nullopt,
-            PointsInUse(options, history));
+            PointsInUse(options, history), TiebreaksInUse(options));
     }
     for (const std::string& notice : tourney::StandingsNotices(history, standings)) {
         SayRendered(streams.err, notice);
@@ -532,10 +537,13 @@ ExitStatus Pairings(const Options& options, const Streams& streams) {
     };
     // Found before Generate, which gives the text's pages back as it takes the names.
     const std::string crAlone = CrAloneCause(players.text->View(), players.source);
-    const tourney::Generated generated = tourney::Generate(
-        DroppingLines(players.text->View()), readSeed,
-        {&history, options.allowRepeats, options.allowNeedHost,
-         options.pairBy.value_or(tourney::PairBy::kRandom), PointsInUse(options, history)});
+    tourney::Earlier earlier{&history, options.allowRepeats, options.allowNeedHost,
+                             options.pairBy.value_or(tourney::PairBy::kRandom),
+                             PointsInUse(options, history)};
+    const std::span<const tourney::Tiebreak> tiebreaks = TiebreaksInUse(options);
+    earlier.tiebreaks.assign(tiebreaks.begin(), tiebreaks.end());
+    const tourney::Generated generated =
+        tourney::Generate(DroppingLines(players.text->View()), readSeed, earlier);
     players.text.reset();  // intake holds copies of the names
     if (generated.refusal == tourney::Refusal::kTooFewNames && !crAlone.empty()) {
         Complain(streams, crAlone);

@@ -304,9 +304,10 @@ error says that the round may not be the best.)",
         .name = "--standings",
         .standings = InForm::kChooses,
         .help = "write the standings after the --avoid rounds instead of a\n"
-                "round: rank, name, points, Buchholz, Sonneborn-Berger,\n"
-                "wins, games played, free rounds; FILE, when given, is the\n"
-                "roster, and players of the rounds not on it are withdrawn",
+                "round: rank, name, points, the tie-breaks (Buchholz,\n"
+                "Sonneborn-Berger, wins unless --tiebreaks), games played,\n"
+                "free rounds; FILE, when given, is the roster, and players\n"
+                "of the rounds not on it are withdrawn",
         .man = R"(Write the standings after the
 .Fl -avoid
 rounds instead of drawing a round: every player of the rounds, and of
@@ -316,7 +317,10 @@ marked withdrawn), with rank, name, points, Buchholz (the sum of the points
 of the opponents met), Sonneborn-Berger (the points of the opponents beaten
 plus half of those drawn with), wins, games played and free rounds.
 Players are ordered by points, then Buchholz, then Sonneborn-Berger, then
-wins; players equal on all four share a rank and are listed by name.
+wins, unless
+.Fl -tiebreaks
+names other tie-breaks; players equal on points and every tie-break share a
+rank and are listed by name.
 A free round adds its points and nothing to the tie-breaks; a pair without
 a result counts for nothing.
 Without
@@ -350,6 +354,72 @@ The default is a tourney file's points, else
                 options.points = tourney::ParsePointScheme(value);
                 return options.points.has_value();
             },
+    },
+    {
+        .name = "--tiebreaks",
+        .argument = "LIST",
+        .manArgument = "list",
+        .defaultValue = "buchholz,sonneborn-berger,wins",
+        .noun = "tie-breaks",
+        .expected = "tie-break names joined by commas, or a preset",
+        .draw = InForm::kOptional,
+        .standings = InForm::kOptional,
+        .help = "the tie-breaks after points, in order, joined by commas;\n"
+                "default: {default}; or a preset:\n"
+                "chess, cards (omw,gw,ogw, points 3,1,0,3 unless given) or\n"
+                "sos (sos,esos, the same points); by score they also place\n"
+                "the players equal on points",
+        .man = R"(The tie-breaks that order players equal on points, in order, joined by
+commas, each once; the standings show a column for each.
+The default is
+.Sq {default} .
+The tie-breaks:
+.Cm buchholz ,
+.Cm buchholz-cut1 ,
+.Cm buchholz-median ,
+.Cm sonneborn-berger ,
+.Cm wins ,
+.Cm direct-encounter ,
+.Cm progressive ,
+.Cm koya ,
+.Cm omw ,
+.Cm gw ,
+.Cm ogw ,
+.Cm sos
+and
+.Cm esos ,
+each defined with an example and its rule for unplayed rounds in
+.Pa docs/tiebreaks.md
+of Vandrel's sources.
+Or a preset, alone:
+.Cm chess
+is
+.Sq buchholz-cut1,buchholz,sonneborn-berger,direct-encounter,wins ;
+.Cm cards
+is
+.Sq omw,gw,ogw
+and
+.Cm sos
+is
+.Sq sos,esos ,
+both with the points
+.Sq 3,1,0,3
+unless
+.Fl -points
+or a tourney file gives others.
+With
+.Fl -pair-by Cm score ,
+the tie-breaks place the players equal on points.)",
+        .set =
+            [](Options& options, std::string_view value) {
+                tourney::ParsedTiebreaks parsed = tourney::ParseTiebreaks(value);
+                options.tiebreaks = std::move(parsed.choice);
+                options.tiebreaksRefused = std::move(parsed.error);
+                return true;
+            },
+        .check = [](const Options& options) -> std::string_view {
+            return options.tiebreaksRefused;
+        },
     },
     {
         .name = "--cut",

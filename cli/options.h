@@ -11,6 +11,7 @@
 #include "generate.h"
 #include "playoffs/bracket.h"
 #include "points.h"
+#include "standings/tiebreaks.h"
 
 // The command line of vandrel-cli, read as the option table (option_table.h) defines it.
 namespace vandrel::cli {
@@ -29,7 +30,10 @@ struct Options {
     std::optional<PairBy> pairBy;                // absent: at random
     bool standings = false;                      // the standings after the --avoid rounds, no draw
     std::optional<tourney::PointScheme> points;  // absent: the tourney file's, or 1,0.5,0,1
-    std::optional<std::string> file;             // absent or "-": standard input
+    std::optional<tourney::TiebreakChoice> tiebreaks;  // absent: the usual order
+    // Why --tiebreaks' value is refused, said once every argument is read; else empty.
+    std::string tiebreaksRefused;
+    std::optional<std::string> file;  // absent or "-": standard input
     // The playoffs: the players cut in (absent: no playoffs, or those the rounds keep) and
     // the bracket's options.
     std::optional<std::size_t> cut;

@@ -1,6 +1,7 @@
 #include "formats.h"
 
 #include <algorithm>
+#include <cassert>
 #include <string>
 #include <vector>
 
@@ -153,12 +154,29 @@ void WritePlayoffJson(const PlayoffRound& round, std::string_view lineBreak, Byt
     line("}");
 }
 
-// The figures of a standing after its name, in the order of the csv header.
-std::vector<std::string> Figures(const Standing& row) {
+// The figures of a standing after its name, in the order of the csv header: points, the
+// tie-breaks of `standings`, played and free rounds.
+std::vector<std::string> Figures(const Standings& standings, const Standing& row) {
+    assert(row.tiebreaks.size() == standings.tiebreaks.size());
     const PlayerScore& score = row.score;
-    return {Decimal(score.points),          Decimal(score.buchholz),
-            Decimal(score.sonnebornBerger), std::to_string(score.wins),
-            std::to_string(score.played),   std::to_string(score.freeRounds)};
+    std::vector<std::string> figures = {Decimal(score.points)};
+    for (std::size_t k = 0; k < row.tiebreaks.size(); ++k) {
+        figures.push_back(FigureText(Describe(standings.tiebreaks[k]).kind, row.tiebreaks[k]));
+    }
+    figures.push_back(std::to_string(score.played));
+    figures.push_back(std::to_string(score.freeRounds));
+    return figures;
+}
+
+// The names of the figures' columns: each its text heading or its csv and json key.
+std::vector<std::string_view> FigureNames(const Standings& standings, bool headings) {
+    std::vector<std::string_view> names = {headings ? "Points" : "points"};
+    for (const Tiebreak tiebreak : standings.tiebreaks) {
+        names.push_back(headings ? Describe(tiebreak).heading : Describe(tiebreak).key);
+    }
+    names.push_back(headings ? "Played" : "played");
+    names.push_back(headings ? "Free rounds" : "free_rounds");
+    return names;
 }
 
 // How many characters a UTF-8 text shows: its bytes that start a character.
@@ -178,10 +196,12 @@ void Padded(std::string_view text, std::size_t width, bool right, ByteSink& out)
 void WriteStandingsText(const Standings& standings, std::string_view lineBreak, ByteSink& out) {
     constexpr std::string_view kWithdrawn = " (withdrawn)";
     const bool reached = !standings.reached.empty();
-    std::vector<std::string_view> heading = {
-        "Rank", "Name", "Points", "Buchholz", "Sonneborn-Berger", "Wins", "Played", "Free rounds"};
+    std::vector<std::string_view> heading = {"Rank", "Name"};
     if (reached) {
-        heading.insert(heading.begin() + 2, "Reached");
+        heading.push_back("Reached");
+    }
+    for (const std::string_view name : FigureNames(standings, true)) {
+        heading.push_back(name);
     }
     std::vector<std::vector<std::string>> lines;
     std::vector<std::size_t> widths(heading.size());
@@ -195,7 +215,7 @@ void WriteStandingsText(const Standings& standings, std::string_view lineBreak, 
         if (reached) {
             line.push_back(standings.reached[r]);
         }
-        for (std::string& figure : Figures(row)) {
+        for (std::string& figure : Figures(standings, row)) {
             line.push_back(std::move(figure));
         }
         for (std::size_t c = 0; c < line.size(); ++c) {
@@ -222,8 +242,15 @@ void WriteStandingsText(const Standings& standings, std::string_view lineBreak, 
 
 void WriteStandingsCsv(const Standings& standings, ByteSink& out) {
     const bool reached = !standings.reached.empty();
-    out.Write(reached ? kPlayoffStandingsCsvHeader : kStandingsCsvHeader);
-    out.Write("\r\n");
+    out.Write("rank,name");
+    if (reached) {
+        out.Write(",reached");
+    }
+    for (const std::string_view key : FigureNames(standings, false)) {
+        out.Write(",");
+        out.Write(key);
+    }
+    out.Write(",withdrawn\r\n");
     for (std::size_t r = 0; r < standings.rows.size(); ++r) {
         const Standing& row = standings.rows[r];
         out.Write(std::to_string(row.rank));
@@ -233,7 +260,7 @@ void WriteStandingsCsv(const Standings& standings, ByteSink& out) {
             out.Write(",");
             WriteCsvField(standings.reached[r], out);
         }
-        for (const std::string& figure : Figures(row)) {
+        for (const std::string& figure : Figures(standings, row)) {
             out.Write(",");
             out.Write(figure);
         }
@@ -244,8 +271,7 @@ void WriteStandingsCsv(const Standings& standings, ByteSink& out) {
 }
 
 void WriteStandingsJson(const Standings& standings, std::string_view lineBreak, ByteSink& out) {
-    static constexpr std::string_view kKeys[] = {"points", "buchholz", "sonneborn_berger",
-                                                 "wins",   "played",   "free_rounds"};
+    const std::vector<std::string_view> keys = FigureNames(standings, false);
     const auto line = [&](std::string_view text) {
         out.Write(text);
         out.Write(lineBreak);
@@ -270,10 +296,10 @@ void WriteStandingsJson(const Standings& standings, std::string_view lineBreak, 
                 WriteJsonString(standings.reached[i], out);
             }
         }
-        const std::vector<std::string> figures = Figures(row);
+        const std::vector<std::string> figures = Figures(standings, row);
         for (std::size_t k = 0; k < figures.size(); ++k) {
             out.Write(", \"");
-            out.Write(kKeys[k]);
+            out.Write(keys[k]);
             out.Write("\": ");
             out.Write(figures[k]);
         }

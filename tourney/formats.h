@@ -46,23 +46,26 @@ std::string FreeRoundLine(std::string_view player);
 // Text carries no results: its names may hold anything, so no word after them is safe.
 void WriteRound(Format format, const Pairings& round, std::string_view lineBreak, ByteSink& out);
 
+// The standings' csv header with the usual tie-breaks; other tie-breaks put their keys
+// (TiebreakInfo::key) in place of buchholz,sonneborn_berger,wins.
 inline constexpr std::string_view kStandingsCsvHeader =
     "rank,name,points,buchholz,sonneborn_berger,wins,played,free_rounds,withdrawn";
 // After the playoffs: how far each player got, after the name ("" for a player not cut in).
 inline constexpr std::string_view kPlayoffStandingsCsvHeader =
     "rank,name,reached,points,buchholz,sonneborn_berger,wins,played,free_rounds,withdrawn";
 
-// Writes the standings, points as decimals with a point ("2.5", "1.25"):
+// Writes the standings, points as decimals with a point ("2.5", "1.25"), percentages and
+// averages with four decimals ("0.6111"), the tie-breaks' columns in their order:
 // - text: a heading and a line per player, columns aligned (names by their characters),
 //   a withdrawn player's name followed by " (withdrawn)", each line ended by `lineBreak`;
-// - csv: RFC 4180, records ended by CR LF: the header kStandingsCsvHeader and a record
-//   per player, withdrawn true or false;
+// - csv: RFC 4180, records ended by CR LF: the header (kStandingsCsvHeader for the usual
+//   tie-breaks) and a record per player, withdrawn true or false;
 // - after the playoffs (standings.reached not empty), a column of how far each player got
-//   after the name: "Reached" in text, kPlayoffStandingsCsvHeader in csv, "reached" (a
-//   string, or null for a player not cut in) in json;
-// - json: {"points": {the scheme}, "standings": [{"rank", "name", "points", "buchholz",
-//   "sonneborn_berger", "wins", "played", "free_rounds", "withdrawn"}...]}, its lines
-//   ended by `lineBreak`.
+//   after the name: "Reached" in text, "reached" in csv (kPlayoffStandingsCsvHeader for the
+//   usual tie-breaks), "reached" (a string, or null for a player not cut in) in json;
+// - json: {"points": {the scheme}, "standings": [{"rank", "name", "points", the
+//   tie-breaks' keys ("buchholz", "sonneborn_berger", "wins"), "played", "free_rounds",
+//   "withdrawn"}...]}, its lines ended by `lineBreak`.
 void WriteStandings(Format format, const Standings& standings, std::string_view lineBreak,
                     ByteSink& out);
 

@@ -153,7 +153,8 @@ std::vector<std::string> PairsWithoutResult(const EarlierRound& round, const Nam
 // points in quarters and places from 0, by position in the roster. Every roster player has
 // a row; those of the rounds who left the roster are not paired.
 pairing::Scores RosterScores(std::span<const RosterPlayer> players, const History& history,
-                             const PointScheme& points, std::vector<std::string>& notices) {
+                             const PointScheme& points, std::span<const Tiebreak> tiebreaks,
+                             std::vector<std::string>& notices) {
     const NameList& roster = intake::Roster();
     std::vector<std::string> entries;
     entries.reserve(roster.Size());
@@ -161,7 +162,7 @@ pairing::Scores RosterScores(std::span<const RosterPlayer> players, const Histor
         entries.emplace_back(roster[i]);
     }
     const Standings standings =
-        ComputeStandings(history, std::span<const std::string>(entries), points);
+        ComputeStandings(history, std::span<const std::string>(entries), points, tiebreaks);
     for (std::string& notice : StandingsNotices(history, standings)) {
         notices.push_back(std::move(notice));
     }
@@ -190,7 +191,8 @@ void DrawLaterRound(Generated& generated, std::uint32_t seed, const Earlier& ear
     rules.allowRepeats = earlier.allowRepeats;
     rules.allowNeedHost = earlier.allowNeedHost;
     if (earlier.pairBy == PairBy::kScore) {
-        rules.byScore = RosterScores(players, *earlier.history, earlier.points, notices);
+        rules.byScore =
+            RosterScores(players, *earlier.history, earlier.points, earlier.tiebreaks, notices);
     }
     const NextRoundResult next = NextRound(players, *earlier.history, seed, rules);
     const Round& round = next.round;

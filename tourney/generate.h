@@ -5,11 +5,13 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "history.h"
 #include "messages.h"
 #include "pairings.h"
 #include "points.h"
+#include "standings/tiebreaks.h"
 
 // One Generate for every front end: from the lines of the roster, as the front end cut
 // them, to a refusal or the round. The engine's program-wide lists stay underneath: the
@@ -59,6 +61,8 @@ struct Earlier {
     PointScheme points;
     // What the refusal calls the two ways out.
     messages::WaysOut waysOut = messages::kOptionWaysOut;
+    // By score: the standings' tie-breaks, which place the players equal on points.
+    std::vector<Tiebreak> tiebreaks{kDefaultTiebreaks.begin(), kDefaultTiebreaks.end()};
 };
 
 enum class Refusal {

@@ -158,6 +158,16 @@ std::string UnsettledRecords(std::size_t count) {
            " left out: give the roster, or the rounds as csv or json";
 }
 
+std::string UnknownTiebreak(std::string_view name, std::string_view known) {
+    return (name.empty() ? std::string("an empty tie-break")
+                         : "no tie-break '" + std::string(name) + "'") +
+           ": the tie-breaks are " + std::string(known);
+}
+
+std::string TiebreakTwice(std::string_view name) {
+    return "the tie-break '" + std::string(name) + "' is named twice";
+}
+
 std::string SameAsRound(std::size_t round) {
     return "it pairs the players exactly as round " + std::to_string(round) + " did";
 }

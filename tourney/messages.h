@@ -139,6 +139,11 @@ std::string UnsettledRecords(std::size_t count);
 inline constexpr std::string_view kNoNameOnRoster =
     "no name of the earlier rounds is on the roster: is it the same tourney?";
 
+// A tie-break list that names what is no tie-break (`name`, maybe empty): the names and
+// presets there are (`known`, joined by commas).
+std::string UnknownTiebreak(std::string_view name, std::string_view known);
+// A tie-break list that names `name` twice.
+std::string TiebreakTwice(std::string_view name);
 // A CR that ends no line, as the readers of text and csv rounds and the command line's
 // roster refuse it: a file whose lines end in CR alone would otherwise read as one line,
 // and its round or its names be lost without a word.

@@ -1,8 +1,9 @@
 #include "standings.h"
 
 #include <algorithm>
+#include <cassert>
+#include <numeric>
 #include <string_view>
-#include <tuple>
 #include <unordered_map>
 
 #include "intake.h"
@@ -12,13 +13,11 @@
 namespace vandrel::tourney {
 namespace {
 
-enum class Outcome { kWin, kDraw, kLoss };
-
-// A game as one of its players saw it.
+// A game as one of its players saw it, before the field lays the games out player by
+// player.
 struct Game {
-    std::size_t player = 0;
-    std::size_t opponent = 0;
-    Outcome outcome = Outcome::kLoss;
+    std::uint32_t player = 0;
+    FieldGame game;
 };
 
 struct Player {
@@ -68,17 +67,38 @@ public:
         return true;
     }
 
-    std::vector<Player> Finish() && {
-        // The tie-breaks need every player's final points: they wait for the last game.
+    // A round is over: every player's running score joins their progressive score. Those
+    // met later had none yet.
+    void EndRound() {
+        progressive_.resize(players_.size());
+        for (std::size_t p = 0; p < players_.size(); ++p) {
+            progressive_[p] += players_[p].score.points;
+        }
+    }
+
+    // The players, and what the tie-breaks read of them, once every game is in: the
+    // tie-breaks need every player's final points.
+    std::vector<Player> Finish(Field& field, std::size_t rounds) && {
+        field.points = points_;
+        field.rounds = rounds;
+        progressive_.resize(players_.size());
+        field.players.resize(players_.size());
+        field.firstGame.assign(players_.size() + 1, 0);
+        for (std::size_t p = 0; p < players_.size(); ++p) {
+            field.players[p] = {players_[p].score.points, progressive_[p],
+                                players_[p].score.freeRounds};
+        }
+        // A counting sort by player: O(players + games).
         for (const Game& game : games_) {
-            const Points theirs = players_[game.opponent].score.points;
-            PlayerScore& score = players_[game.player].score;
-            score.buchholz += theirs;
-            if (game.outcome == Outcome::kWin) {
-                score.sonnebornBerger += theirs;
-            } else if (game.outcome == Outcome::kDraw) {
-                score.sonnebornBerger += theirs.Half();
-            }
+            ++field.firstGame[game.player + 1];
+        }
+        for (std::size_t p = 0; p < players_.size(); ++p) {
+            field.firstGame[p + 1] += field.firstGame[p];
+        }
+        field.games.resize(games_.size());
+        std::vector<std::size_t> next(field.firstGame.begin(), field.firstGame.end() - 1);
+        for (const Game& game : games_) {
+            field.games[next[game.player]++] = game.game;
         }
         return std::move(players_);
     }
@@ -130,7 +150,11 @@ private:
         score.points += outcome == Outcome::kWin    ? points_.win
                         : outcome == Outcome::kDraw ? points_.draw
                                                     : points_.loss;
-        games_.push_back({player, opponent, outcome});
+        // A result without game scores counts as 2-0, 1-1 or 0-2 in games.
+        FieldGame game{static_cast<std::uint32_t>(opponent), outcome, 0, 0, 0};
+        game.gamesWon = outcome == Outcome::kWin ? 2 : outcome == Outcome::kDraw ? 1 : 0;
+        game.gamesLost = outcome == Outcome::kLoss ? 2 : outcome == Outcome::kDraw ? 1 : 0;
+        games_.push_back({static_cast<std::uint32_t>(player), game});
     }
 
     PointScheme points_;
@@ -138,14 +162,91 @@ private:
     std::vector<Player> players_;
     std::unordered_map<std::string_view, std::size_t> positions_;
     std::vector<Game> games_;  // both sides of every game with a result
+    std::vector<Points> progressive_;
 };
 
-// The order of the standings without the name: the better first.
-auto Key(const PlayerScore& score) {
-    return std::make_tuple(score.points, score.buchholz, score.sonnebornBerger, score.wins);
+// The order of the standings: points, then each tie-break in turn, the greater first.
+// `figures` holds each player's tie-breaks, `columns` a player.
+class Order {
+public:
+    Order(const std::vector<Player>& players, const std::vector<std::int64_t>& figures,
+          std::size_t columns)
+        : players_(players), figures_(figures), columns_(columns) {}
+
+    // Below 0 when `a` ranks above `b` on points and the first `columns` tie-breaks, 0 when
+    // they are equal on all of them.
+    [[nodiscard]] int Compare(std::size_t a, std::size_t b, std::size_t columns) const {
+        if (players_[a].score.points != players_[b].score.points) {
+            return players_[a].score.points > players_[b].score.points ? -1 : 1;
+        }
+        for (std::size_t k = 0; k < columns; ++k) {
+            const std::int64_t figureA = figures_[a * columns_ + k];
+            const std::int64_t figureB = figures_[b * columns_ + k];
+            if (figureA != figureB) {
+                return figureA > figureB ? -1 : 1;
+            }
+        }
+        return 0;
+    }
+
+    // The standings' order: equals by name.
+    bool operator()(std::size_t a, std::size_t b) const {
+        const int order = Compare(a, b, columns_);
+        return order != 0 ? order < 0 : players_[a].name < players_[b].name;
+    }
+
+private:
+    const std::vector<Player>& players_;
+    const std::vector<std::int64_t>& figures_;
+    std::size_t columns_;
+};
+
+// Direct encounter in column `column`, for each run of `sorted` equal on points and the
+// tie-breaks before it (two players at least): the points of the games among them, or 0
+// for all when two of them have not met.
+void DirectEncounters(std::span<const std::size_t> sorted, const Order& order, const Field& field,
+                      std::size_t column, std::size_t columns, std::vector<std::int64_t>& figures) {
+    for (std::size_t begin = 0, end = 0; begin < sorted.size(); begin = end) {
+        end = begin + 1;
+        while (end < sorted.size() && order.Compare(sorted[begin], sorted[end], column) == 0) {
+            ++end;
+        }
+        if (end - begin < 2) {
+            continue;
+        }
+        const std::span<const std::size_t> tied = sorted.subspan(begin, end - begin);
+        if (const std::optional<std::vector<Points>> scored = DirectEncounter(field, tied)) {
+            for (std::size_t k = 0; k < tied.size(); ++k) {
+                figures[tied[k] * columns + column] = (*scored)[k].Quarters();
+            }
+        }
+    }
+}
+
+// The players best first: O(n log n), once more for each direct encounter, whose figures
+// are filled in here as they depend on who is still tied once the sort is done.
+std::vector<std::size_t> Rank(const std::vector<Player>& players, const Field& field,
+                              std::span<const Tiebreak> tiebreaks,
+                              std::vector<std::int64_t>& figures) {
+    std::vector<std::size_t> sorted(players.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    const Order order(players, figures, tiebreaks.size());
+    std::sort(sorted.begin(), sorted.end(), order);
+    for (std::size_t k = 0; k < tiebreaks.size(); ++k) {
+        if (tiebreaks[k] == Tiebreak::kDirectEncounter) {
+            DirectEncounters(sorted, order, field, k, tiebreaks.size(), figures);
+            std::sort(sorted.begin(), sorted.end(), order);
+        }
+    }
+    return sorted;
 }
 
 }  // namespace
+
+PointScheme PointsInUse(const std::optional<PointScheme>& given, const History& history,
+                        const std::optional<PointScheme>& preset) {
+    return given.value_or(history.points.value_or(preset.value_or(PointScheme{})));
+}
 
 std::string_view BaseName(std::string_view entry) {
     if (entry.size() > 1 && entry.back() == intake::kHostMarker) {
@@ -178,9 +279,13 @@ std::vector<std::string> StandingsNotices(const History& history, const Standing
 
 Standings ComputeStandings(const History& history,
                            std::optional<std::span<const std::string>> roster,
-                           const PointScheme& points) {
+                           const PointScheme& points, std::span<const Tiebreak> tiebreaks) {
+    assert(std::all_of(tiebreaks.begin(), tiebreaks.end(), [&](Tiebreak t) {
+        return std::count(tiebreaks.begin(), tiebreaks.end(), t) == 1;
+    }));
     Standings standings;
     standings.points = points;
+    standings.tiebreaks.assign(tiebreaks.begin(), tiebreaks.end());
     Table table(points, history.names);
     // Most players are in the roster or play in the first round; a few more grow the table.
     std::size_t records = 0;
@@ -193,25 +298,39 @@ Standings ComputeStandings(const History& history,
     if (roster) {
         table.AddRoster(*roster);
     }
+    const bool progressive =
+        std::find(tiebreaks.begin(), tiebreaks.end(), Tiebreak::kProgressive) != tiebreaks.end();
     for (const EarlierRound& round : history.rounds) {
         for (const Record record : round.Records()) {
             if (!table.Count(record, roster.has_value())) {
                 ++standings.unsettledRecords;
             }
         }
+        if (progressive) {
+            table.EndRound();
+        }
     }
-    std::vector<Player> players = std::move(table).Finish();
-    std::sort(players.begin(), players.end(), [](const Player& a, const Player& b) {
-        const auto keyA = Key(a.score);
-        const auto keyB = Key(b.score);
-        return keyA != keyB ? keyA > keyB : a.name < b.name;
-    });
+    Field field;
+    std::vector<Player> players = std::move(table).Finish(field, history.rounds.size());
+    const std::size_t columns = tiebreaks.size();
+    std::vector<std::int64_t> figures(players.size() * columns);
+    for (std::size_t k = 0; k < columns; ++k) {
+        const std::vector<std::int64_t> column = TiebreakColumn(tiebreaks[k], field);
+        for (std::size_t p = 0; p < players.size(); ++p) {
+            figures[p * columns + k] = column[p];
+        }
+    }
+    const std::vector<std::size_t> sorted = Rank(players, field, tiebreaks, figures);
+    const Order order(players, figures, columns);
     standings.rows.reserve(players.size());
-    for (std::size_t i = 0; i < players.size(); ++i) {
-        Player& player = players[i];
-        const bool tied = i > 0 && Key(players[i - 1].score) == Key(player.score);
-        standings.rows.push_back({tied ? standings.rows.back().rank : i + 1, std::move(player.name),
-                                  player.score, roster.has_value() && !player.onRoster});
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        Player& player = players[sorted[i]];
+        const bool tied = i > 0 && order.Compare(sorted[i - 1], sorted[i], columns) == 0;
+        const auto first = figures.begin() + static_cast<std::ptrdiff_t>(sorted[i] * columns);
+        standings.rows.push_back(
+            {tied ? standings.rows.back().rank : i + 1, std::move(player.name), player.score,
+             std::vector<std::int64_t>(first, first + static_cast<std::ptrdiff_t>(columns)),
+             roster.has_value() && !player.onRoster});
     }
     return standings;
 }

@@ -10,6 +10,7 @@
 
 #include "history.h"
 #include "points.h"
+#include "standings/tiebreaks.h"
 
 // The standings after the earlier rounds: who leads, by points and then by tie-breaks.
 //
@@ -21,8 +22,6 @@ namespace vandrel::tourney {
 
 struct PlayerScore {
     Points points;
-    Points buchholz;         // the sum of the points of the opponents of every game
-    Points sonnebornBerger;  // the points of the opponents beaten, half of those drawn with
     std::uint32_t wins = 0;
     std::uint32_t played = 0;  // games with a result
     std::uint32_t freeRounds = 0;
@@ -32,12 +31,15 @@ struct Standing {
     std::size_t rank = 0;  // from 1; players equal on points and every tie-break share it
     std::string name;      // as the rounds write it, without the host marker
     PlayerScore score;
+    // One figure per tie-break of the standings, in their order and kind.
+    std::vector<std::int64_t> tiebreaks;
     bool withdrawn = false;  // in the rounds but not on the roster
 };
 
 struct Standings {
     PointScheme points;
-    // By points, Buchholz, Sonneborn-Berger and wins, the best first; equals by name.
+    std::vector<Tiebreak> tiebreaks;  // the order after points
+    // By points, then by each tie-break in turn, the best first; equals by name.
     std::vector<Standing> rows;
     // Records that read more than one way (a text line whose names hold " vs. ") and that
     // no roster settled: they count for nothing.
@@ -50,10 +52,17 @@ struct Standings {
 // The standings of every player of `history`'s rounds and of `roster` (entries as typed,
 // each without its host marker; empty lines and lone markers are no players). Without a
 // roster nobody is withdrawn. Each record counts as it reads when it reads one way, and
-// as its one reading whose names are all on the roster when it reads several.
+// as its one reading whose names are all on the roster when it reads several. Players equal
+// on points are ordered by `tiebreaks` in turn, each tie-break once at most.
 Standings ComputeStandings(const History& history,
                            std::optional<std::span<const std::string>> roster,
-                           const PointScheme& points);
+                           const PointScheme& points,
+                           std::span<const Tiebreak> tiebreaks = kDefaultTiebreaks);
+
+// The points the standings count: those the organiser gave, else a tourney file's, else
+// those of the tie-breaks' preset (TiebreakChoice::points), else the usual.
+PointScheme PointsInUse(const std::optional<PointScheme>& given, const History& history,
+                        const std::optional<PointScheme>& preset);
 
 // A roster entry's name as the rounds write it: without one trailing host marker.
 std::string_view BaseName(std::string_view entry);

@@ -56,6 +56,31 @@ INSTANTIATE_TEST_SUITE_P(
                       "   4  Cy       0.5       2.5              0.25     0       2            0\n"
                       "   4  Dee      0.5       2.5              0.25     0       2            0\n",
                       ""},
+        // Chess: cut 1 parts Ann and Eve (Eve met one opponent: 0); Cy and Dee drew, so
+        // direct encounter leaves them equal.
+        StandingsCase{"chess_preset",
+                      {"--format", "csv", "--tiebreaks", "chess"},
+                      "",
+                      "rank,name,points,buchholz_cut1,buchholz,sonneborn_berger,direct_encounter,"
+                      "wins,played,free_rounds,withdrawn\r\n"
+                      "1,Ann,2,1,1.5,1.5,0,2,2,0,false\r\n"
+                      "2,Eve,2,0,0.5,0.5,0,1,1,1,false\r\n"
+                      "3,Ben,1,0,2,0,0,0,1,1,false\r\n"
+                      "4,Cy,0.5,2,2.5,0.25,0.5,0,2,0,false\r\n"
+                      "4,Dee,0.5,2,2.5,0.25,0.5,0,2,0,false\r\n",
+                      ""},
+        // Cards, 3,1,0,3 by the preset: Ann's opponents won 3 of 6 and 1 of 6 (raised to
+        // 0.33), Eve's 1 of 6; Eve's free round is a 2-0 win for her gw.
+        StandingsCase{"cards_preset",
+                      {"--tiebreaks=cards"},
+                      "",
+                      "Rank  Name  Points     OMW      GW     OGW  Played  Free rounds\n"
+                      "   1  Ann        6  0.4150  1.0000  0.4150       2            0\n"
+                      "   2  Eve        6  0.3300  1.0000  0.3300       1            1\n"
+                      "   3  Ben        3  1.0000  0.5000  1.0000       1            1\n"
+                      "   4  Cy         1  0.6650  0.3300  0.6650       2            0\n"
+                      "   4  Dee        1  0.6650  0.3300  0.6650       2            0\n",
+                      ""},
         StandingsCase{"csv_points_and_a_roster",
                       {"--format", "csv", "--points", "3,1,0,3"},
                       "Ann\nBen*\nCy\nEve*\nFlo\n",
@@ -166,6 +191,12 @@ TEST(Standings, SayWhatTheyCannotCountAndRefuseUsageErrors) {
         {{"--standings"}, "--standings needs the earlier rounds: give them with --avoid FILE"},
         {{"--standings", "--avoid", text, "--points", "3,1,0"},
          "invalid points '3,1,0': expected W,D,L,F, four whole or half numbers such as 3,1,0,3"},
+        {{"--standings", "--avoid", text, "--tiebreaks", "koya,kyoa"},
+         "no tie-break 'kyoa': the tie-breaks are buchholz, buchholz-cut1, buchholz-median, "
+         "sonneborn-berger, wins, direct-encounter, progressive, koya, omw, gw, ogw, sos, esos; "
+         "the presets chess, cards, sos"},
+        {{"--tiebreaks", "wins,wins", "--standings", "--avoid", text},
+         "the tie-break 'wins' is named twice"},
         {{"--points", "1,0.25,0,1"},
          "invalid points '1,0.25,0,1': expected W,D,L,F, four whole or half numbers such as "
          "3,1,0,3"},

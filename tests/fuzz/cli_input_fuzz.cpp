@@ -183,7 +183,28 @@ std::string Join(const Texts& lines, std::string_view lineBreak) {
 bool MayBeTypo(const std::string& entry);
 
 // What vandrel-cli must do with `text` as standard input.
-Outcome Expected(const Texts& lines, std::uint32_t seed, bool crlf) {
+// A roster that reads as fewer than two names because a CR ends no line (a file saved with
+// CR line ends) is refused with that cause: the first CR with a byte after it that is no LF,
+// placed by its line (LFs before it) and its byte in that line (the byte-order mark aside).
+std::string LoneCrCause(std::string_view text) {
+    for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+        if (text[at] != '\r' || text[at + 1] == '\n') {
+            continue;
+        }
+        const std::string_view before = text.substr(0, at);
+        const std::size_t lastLf = before.rfind('\n');
+        const std::size_t lineStart = lastLf != std::string_view::npos     ? lastLf + 1
+                                      : before.starts_with("\xEF\xBB\xBF") ? 3
+                                                                           : 0;
+        const auto line = std::count(before.begin(), before.end(), '\n') + 1;
+        return "vandrel-cli: line " + std::to_string(line) + " of standard input at byte " +
+               std::to_string(at - lineStart + 1) +
+               ": a line end of CR alone (save the file with LF or CR LF line ends)\n";
+    }
+    return {};
+}
+
+Outcome Expected(std::string_view text, const Texts& lines, std::uint32_t seed, bool crlf) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Utf8Check check = PlainCheck(lines[i]);
         if (!check.Ok()) {
@@ -196,9 +217,11 @@ Outcome Expected(const Texts& lines, std::uint32_t seed, bool crlf) {
                         " at byte " + std::to_string(check.offset + 1) + "\n"};
         }
     }
-    const Outcome tooFew{
-        1, "",
-        "vandrel-cli: It looks like you forgot to enter at least two names! Please try again.\n"};
+    const std::string crCause = LoneCrCause(text);
+    const Outcome tooFew{1, "",
+                         crCause.empty() ? "vandrel-cli: It looks like you forgot to enter at "
+                                           "least two names! Please try again.\n"
+                                         : crCause};
     if (lines.size() < 2) {
         return tooFew;
     }
@@ -291,7 +314,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckUtf8Check(line);
     }
     const bool crlf = size % 2 == 1;
-    const Outcome expected = Expected(lines, 7, crlf);
+    const Outcome expected = Expected(text, lines, 7, crlf);
     Outcome outcome = RunCli(text, crlf);
     // The warning's own words are the native tests' concern: here, that it comes when it
     // should, on one line before the seed.

@@ -245,8 +245,9 @@ std::vector<std::string> Rows(const Standings& standings) {
     for (const Standing& row : standings.rows) {
         const PlayerScore& s = row.score;
         rows.push_back(std::to_string(row.rank) + " " + row.name + " " + Decimal(s.points) + " " +
-                       Decimal(s.buchholz) + " " + Decimal(s.sonnebornBerger) + " " +
-                       std::to_string(s.wins) + " " + std::to_string(s.played) + " " +
+                       Decimal(Points::FromQuarters(row.tiebreaks.at(0))) + " " +
+                       Decimal(Points::FromQuarters(row.tiebreaks.at(1))) + " " +
+                       std::to_string(row.tiebreaks.at(2)) + " " + std::to_string(s.played) + " " +
                        std::to_string(s.freeRounds) + (row.withdrawn ? " W" : ""));
     }
     return rows;

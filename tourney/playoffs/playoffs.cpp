@@ -234,6 +234,7 @@ SetupInUse ResolveSetup(const History& history, const std::optional<Setup>& give
 Standings FinalStandings(const TourneyPlayoffs& playoffs, const Standings& swiss) {
     Standings final;
     final.points = swiss.points;
+    final.tiebreaks = swiss.tiebreaks;
     final.unsettledRecords = swiss.unsettledRecords;
     std::vector<bool> cut(swiss.rows.size(), false);
     for (const Place& place : playoffs.progress.places) {
